@@ -1,0 +1,52 @@
+// What every layer routine shares: the input check, the conversion of typed texts,
+// the conversion error, the code and status texts, and the library start.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+
+// Raised by Text_To_Int for a text that passed the check but is no number. Only the
+// window's click guard catches it.
+class EConvertError : public std::exception {
+public:
+  explicit EConvertError(const QString &message);
+  const QString &Message() const { return message_; }
+  const char *what() const noexcept override { return utf8_.constData(); }
+
+private:
+  QString message_;
+  QByteArray utf8_;
+};
+
+// True when every character of "$" followed by the text is "$", a digit or a letter A to F
+// in either case. So the empty text passes, and "$" may stand anywhere.
+bool Is_Hex_Input(const QString &text);
+
+// Decimal, or hexadecimal after a leading "$" (32 bits taken as signed, so $FFFFFFFF is -1).
+// Throws EConvertError("'<text>' ist kein gültiger Integerwert") for anything else.
+int32_t Text_To_Int(const QString &text);
+
+// An input a routine goes on with: not empty and passing Is_Hex_Input.
+bool Accepted(const QString &text);
+
+// The layer's own codes.
+inline const QString CodeRejected = QStringLiteral("-66");
+inline const QString CodeOutOfRange = QStringLiteral("-1");
+inline const QString StatusRejected = QStringLiteral("NoHEX");
+inline const QString StatusOk = QStringLiteral("OK");
+inline const QString StatusFail = QStringLiteral("FAIL");
+
+// The answer to a rejected input: "-66" and "NoHEX".
+void Reject(QString &code, QString &status);
+
+// A bridge result written as a code text: decimal, "-" for negatives, no grouping.
+QString CodeText(int32_t result);
+
+// "FAIL" when failed, else "OK".
+QString OkOrFail(bool failed);
+
+// Starts the bridge library: code text the result of DllInit, status "OK" only for 0.
+void DLLStart(QString &code, QString &status);

@@ -1,0 +1,3 @@
+#include "DacAdc.h"
+
+#include "Bridge.h"

@@ -1,0 +1,4 @@
+// DAC and ADC voltage references and the DAC value.
+#pragma once
+
+#include "Conventions.h"

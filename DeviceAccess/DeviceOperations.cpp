@@ -1,0 +1,3 @@
+#include "DeviceOperations.h"
+
+#include "Bridge.h"

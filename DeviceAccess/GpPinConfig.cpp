@@ -1,0 +1,3 @@
+#include "GpPinConfig.h"
+
+#include "Bridge.h"

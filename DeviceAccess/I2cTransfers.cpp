@@ -1,0 +1,3 @@
+#include "I2cTransfers.h"
+
+#include "Bridge.h"

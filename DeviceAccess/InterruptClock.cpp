@@ -1,0 +1,3 @@
+#include "InterruptClock.h"
+
+#include "Bridge.h"

@@ -1,0 +1,3 @@
+#include "PinValues.h"
+
+#include "Bridge.h"

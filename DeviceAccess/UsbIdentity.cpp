@@ -1,0 +1,3 @@
+#include "UsbIdentity.h"
+
+#include "Bridge.h"

@@ -1,0 +1,5 @@
+// USB identity readout: the manufacturer, descriptor, serial and factory serial strings, the
+// firmware and hardware versions.
+#pragma once
+
+#include "Conventions.h"

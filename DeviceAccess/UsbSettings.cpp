@@ -1,0 +1,3 @@
+#include "UsbSettings.h"
+
+#include "Bridge.h"

@@ -1,0 +1,7 @@
+// DAC and ADC tab.
+#include "Unit1.h"
+
+#include "DeviceAccess.h"
+#include "ui_Unit1.h"
+
+void TForm1::SetupDacAdcTab() {}

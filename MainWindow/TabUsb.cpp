@@ -1,0 +1,7 @@
+// USB tab: settings, presence and identity readout.
+#include "Unit1.h"
+
+#include "DeviceAccess.h"
+#include "ui_Unit1.h"
+
+void TForm1::SetupUsbTab() {}

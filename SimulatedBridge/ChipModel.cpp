@@ -1,0 +1,2 @@
+// The virtual chip model.
+#include "ChipModel.h"

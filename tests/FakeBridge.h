@@ -1,0 +1,37 @@
+// Scripted fakes for the bridge table: every function records its call and answers what
+// the test says (0 unless told otherwise).
+#pragma once
+
+#include "Bridge.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct BridgeCall {
+  std::string name;
+  std::vector<int64_t> args; // integers as passed; pointers as their address
+
+  template <typename T> T *Pointer(size_t index) const
+  {
+    return reinterpret_cast<T *>(static_cast<intptr_t>(args.at(index)));
+  }
+};
+
+namespace FakeBridge {
+
+using Answer = std::function<int32_t(const BridgeCall &)>;
+
+// Fills Bridge with the recording fakes and forgets earlier calls and answers.
+void Install();
+
+// What the named function answers from now on.
+void Answers(const std::string &name, int32_t result);
+void Answers(const std::string &name, Answer answer);
+
+const std::vector<BridgeCall> &Calls();
+// The calls of one function, in order.
+std::vector<BridgeCall> CallsOf(const std::string &name);
+
+} // namespace FakeBridge

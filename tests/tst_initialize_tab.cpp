@@ -1,0 +1,182 @@
+#include "FakeBridge.h"
+#include "PanelStart.h"
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+// Reads the modal box once it is up, then presses its OK button.
+struct ShownBox {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+};
+
+void AnswerNextBox(ShownBox &shown)
+{
+  QTimer::singleShot(0, [&shown] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box) {
+      AnswerNextBox(shown);
+      return;
+    }
+    shown.title = box->windowTitle();
+    shown.text = box->text();
+    shown.icon = box->icon();
+    shown.buttons = box->buttons().size();
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+} // namespace
+
+class TstInitializeTab : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { FakeBridge::Install(); }
+
+  void startState()
+  {
+    TForm1 form;
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form.size(), QSize(1085, 555));
+    auto *pages = Child<QTabWidget>(form, "PageControl1");
+    const QStringList captions = {"Initialize",   "USB",           "Interrupt pin and GP Clock",
+                                  "GPIO Config.", "DAC and ADC",   "Initial Pin Val.",
+                                  "Device Oper.", "I2C Operations"};
+    const QStringList sheets = {"TabSheet1", "TabSheet2", "TabSheet4", "TabSheet5",
+                                "TabSheet6", "TabSheet7", "TabSheet8", "TabSheet9"};
+    QCOMPARE(pages->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+      QCOMPARE(pages->tabText(i), captions[i]);
+      QCOMPARE(pages->widget(i)->objectName(), sheets[i]);
+    }
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
+    QCOMPARE(Text(form, "EditDLLStartNum"), QStringLiteral("DLLStartNum"));
+    QCOMPARE(Text(form, "EditDLLStartStatus"), QStringLiteral("DLLStartStatus"));
+    QCOMPARE(Text(form, "Edit1"), QStringLiteral("0"));
+    for (const char *result : {"EditDLLStartNum", "EditDLLStartStatus", "Edit1"})
+      QVERIFY(!Child(form, result)->isEnabled());
+    QCOMPARE(form.font().pixelSize(), 11);
+    QVERIFY(form.font().bold());
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void dllStartShowsStatusLeftAndCodeRight_data()
+  {
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("success") << 0 << "OK"
+                             << "0";
+    QTest::newRow("positive") << 1 << "FAIL"
+                              << "1";
+    QTest::newRow("negative") << -1 << "FAIL"
+                              << "-1";
+  }
+
+  void dllStartShowsStatusLeftAndCodeRight()
+  {
+    QFETCH(int, result);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    TForm1 form;
+    FakeBridge::Answers("DllInit", result);
+    Click(form, "Button_DLLStart");
+    QCOMPARE(Text(form, "EditDLLStartNum"), left);
+    QCOMPARE(Text(form, "EditDLLStartStatus"), right);
+  }
+
+  void dllStartTwiceCallsTheLibraryTwice()
+  {
+    TForm1 form;
+    FakeBridge::Answers("DllInit", -1);
+    Click(form, "Button_DLLStart");
+    FakeBridge::Answers("DllInit", 0);
+    Click(form, "Button_DLLStart");
+    QCOMPARE(FakeBridge::CallsOf("DllInit").size(), size_t(2));
+    QCOMPARE(FakeBridge::Calls().size(), size_t(2));
+    QCOMPARE(Text(form, "EditDLLStartNum"), QStringLiteral("OK"));
+    QCOMPARE(Text(form, "EditDLLStartStatus"), QStringLiteral("0"));
+  }
+
+  void counterRunsFromOneToNine()
+  {
+    TForm1 form;
+    USBMessageCount = 0;
+    QStringList shown;
+    for (int i = 0; i < 10; ++i) {
+      form.WMDeviceChange(DBT_DEVNODES_CHANGED);
+      shown << Text(form, "Edit1");
+    }
+    QCOMPARE(shown, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "1"}));
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void counterAdvancesSilentlyForOtherMessages()
+  {
+    TForm1 form;
+    USBMessageCount = 0;
+    form.WMDeviceChange(7);
+    QCOMPARE(Text(form, "Edit1"), QStringLiteral("1"));
+    form.WMDeviceChange(0x8000);
+    QCOMPARE(Text(form, "Edit1"), QStringLiteral("1"));
+    form.WMDeviceChange(7);
+    QCOMPARE(Text(form, "Edit1"), QStringLiteral("3"));
+  }
+
+  void errorBoxTextGetsAFullStop()
+  {
+    QCOMPARE(ErrorBoxText("'1A' ist kein gültiger Integerwert"),
+             QStringLiteral("'1A' ist kein gültiger Integerwert."));
+    QCOMPARE(ErrorBoxText("Ende."), QStringLiteral("Ende."));
+    QCOMPARE(ErrorBoxText("Ende!"), QStringLiteral("Ende!"));
+    QCOMPARE(ErrorBoxText(""), QString());
+  }
+
+  void conversionErrorReachesTheRealBox()
+  {
+    TForm1 form;
+    ShownBox shown;
+    AnswerNextBox(shown);
+    bool after = false;
+    RunGuarded(&form, [&after] {
+      Text_To_Int(QStringLiteral("1A"));
+      after = true;
+    });
+    QVERIFY(!after);
+    QCOMPARE(shown.text, QStringLiteral("'1A' ist kein gültiger Integerwert."));
+    QCOMPARE(shown.title, QApplication::applicationName());
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.buttons, 1);
+  }
+
+  void startStopsOnALibraryThatLacksAName()
+  {
+    ShownBox shown;
+    AnswerNextBox(shown);
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    QCOMPARE(StartPanel(*app, QStringLiteral(BROKEN_LIBRARY)), 1);
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QVERIFY2(shown.text.contains("\"GetHardwareVersion\""), qPrintable(shown.text));
+    for (QWidget *widget : QApplication::topLevelWidgets())
+      QVERIFY(!qobject_cast<TForm1 *>(widget));
+  }
+
+  void dllStartOnTheSimulatedChip()
+  {
+    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
+    TForm1 form;
+    Click(form, "Button_DLLStart");
+    QCOMPARE(Text(form, "EditDLLStartNum"), QStringLiteral("OK"));
+    QCOMPARE(Text(form, "EditDLLStartStatus"), QStringLiteral("0"));
+  }
+};
+
+QTEST_MAIN(TstInitializeTab)
+#include "tst_initialize_tab.moc"
