@@ -1,2 +1,474 @@
-// The virtual chip model.
+// The virtual chip model. Every method checks the start first, then its arguments, and
+// changes nothing unless all of them are valid.
 #include "ChipModel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sim {
+
+namespace {
+
+bool InRange(int32_t value, int32_t low, int32_t high)
+{
+  return value >= low && value <= high;
+}
+
+bool IsBit(int32_t value)
+{
+  return value == 0 || value == 1;
+}
+
+} // namespace
+
+ChipModel::ChipModel()
+{
+  memory_.fill(MemoryErased);
+}
+
+int32_t ChipModel::Read(int32_t setting) const
+{
+  return initialised_ ? setting : ErrNotInitialised;
+}
+
+int32_t ChipModel::Store(int32_t &setting, int32_t value, int32_t low, int32_t high)
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  if (!InRange(value, low, high))
+    return ErrInvalidParameter;
+  setting = value;
+  return Ok;
+}
+
+int32_t ChipModel::CheckSelector(int32_t selector) const
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  return selector == StoredBank || selector == CurrentBank ? Ok : ErrInvalidParameter;
+}
+
+// Writes the text, cut to length, and zeros up to and including byte `length`, so that a
+// buffer the caller did not clear shows the text alone.
+int32_t ChipModel::ReadString(uint8_t *buffer, const char *text, int length) const
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  if (!buffer)
+    return ErrInvalidParameter;
+  const size_t used = std::min(std::strlen(text), static_cast<size_t>(length));
+  std::fill(buffer, buffer + length + 1, 0);
+  std::memcpy(buffer, text, used);
+  return Ok;
+}
+
+int32_t ChipModel::ReadVersion(char16_t *buffer,
+                               const std::array<char16_t, VersionUnits> &version) const
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  if (!buffer)
+    return ErrInvalidParameter;
+  std::copy(version.begin(), version.end(), buffer);
+  return Ok;
+}
+
+int32_t ChipModel::CheckTransfer(uint8_t address, const uint8_t *data, int32_t count,
+                                 int32_t speed) const
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  if (address > I2cAddressMax || !InRange(speed, I2cSpeedMin, I2cSpeedMax) ||
+      !InRange(count, 0, I2cCountMax) || (count > 0 && !data))
+    return ErrInvalidParameter;
+  return address == MemoryAddress || address == SensorAddress ? Ok : ErrI2cNoAck;
+}
+
+// Start and presence.
+
+int32_t ChipModel::DllInit()
+{
+  initialised_ = true;
+  return Ok;
+}
+
+int32_t ChipModel::GetConnectionStatus()
+{
+  return Read(1);
+}
+
+int32_t ChipModel::GetDevCount()
+{
+  return Read(1);
+}
+
+// USB identity and power settings.
+
+int32_t ChipModel::GetUsbVid()
+{
+  return Read(stored_.vid);
+}
+
+int32_t ChipModel::GetUsbPid()
+{
+  return Read(stored_.pid);
+}
+
+int32_t ChipModel::SetUsbVidPid(int32_t vid, int32_t pid)
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  if (!InRange(vid, UsbIdMin, UsbIdMax) || !InRange(pid, UsbIdMin, UsbIdMax))
+    return ErrInvalidParameter;
+  stored_.vid = vid;
+  stored_.pid = pid;
+  return Ok;
+}
+
+int32_t ChipModel::GetUsbPowerSource()
+{
+  return Read(stored_.powerSource);
+}
+
+int32_t ChipModel::SetUsbPowerSource(int32_t source)
+{
+  return Store(stored_.powerSource, source, 0, 1);
+}
+
+int32_t ChipModel::GetUsbRemoteWakeupEnable()
+{
+  return Read(stored_.remoteWakeup);
+}
+
+int32_t ChipModel::SetUsbRemoteWakeupEnable(uint8_t enable)
+{
+  return Store(stored_.remoteWakeup, enable, 0, 1);
+}
+
+int32_t ChipModel::GetUsbCurrentRequirement()
+{
+  return Read(stored_.current);
+}
+
+int32_t ChipModel::SetUsbCurrentRequirement(int32_t current)
+{
+  return Store(stored_.current, current, 0, CurrentMaxMilliamps);
+}
+
+int32_t ChipModel::GetSerialNumberEnumerationEnable()
+{
+  return Read(stored_.serialEnumeration);
+}
+
+int32_t ChipModel::SetSerialNumberEnumerationEnable(uint8_t enable)
+{
+  return Store(stored_.serialEnumeration, enable, 0, 1);
+}
+
+// Identity strings and versions.
+
+int32_t ChipModel::GetUsbStringManufacturer(uint8_t *buffer)
+{
+  return ReadString(buffer, Manufacturer, ManufacturerLength);
+}
+
+int32_t ChipModel::GetUsbStringDescriptor(uint8_t *buffer)
+{
+  return ReadString(buffer, Descriptor, DescriptorLength);
+}
+
+int32_t ChipModel::GetSerialNumber(uint8_t *buffer)
+{
+  return ReadString(buffer, Serial, SerialLength);
+}
+
+int32_t ChipModel::GetFactorySerialNumber(uint8_t *buffer)
+{
+  return ReadString(buffer, FactorySerial, FactorySerialLength);
+}
+
+int32_t ChipModel::GetFirmwareVersion(char16_t *buffer)
+{
+  return ReadVersion(buffer, FirmwareVersion);
+}
+
+int32_t ChipModel::GetHardwareVersion(char16_t *buffer)
+{
+  return ReadVersion(buffer, HardwareVersion);
+}
+
+// Interrupt pin and clock output.
+
+int32_t ChipModel::GetInterruptPinMode(int32_t selector)
+{
+  const int32_t checked = CheckSelector(selector);
+  return checked != Ok ? checked : banks_[selector].interruptMode;
+}
+
+int32_t ChipModel::SetInterruptPinMode(int32_t selector, int32_t mode)
+{
+  const int32_t checked = CheckSelector(selector);
+  return checked != Ok ? checked : Store(banks_[selector].interruptMode, mode, 0, InterruptModeMax);
+}
+
+int32_t ChipModel::GetClockPinDividerValue(int32_t selector)
+{
+  const int32_t checked = CheckSelector(selector);
+  return checked != Ok ? checked : banks_[selector].clockDivider;
+}
+
+int32_t ChipModel::GetClockPinDutyCycle(int32_t selector)
+{
+  const int32_t checked = CheckSelector(selector);
+  return checked != Ok ? checked : banks_[selector].dutyCycle;
+}
+
+int32_t ChipModel::SetClockPinConfiguration(int32_t selector, int32_t divider, int32_t dutyCycle)
+{
+  const int32_t checked = CheckSelector(selector);
+  if (checked != Ok)
+    return checked;
+  if (!InRange(divider, ClockDividerMin, ClockDividerMax) || !InRange(dutyCycle, 0, DutyCycleMax))
+    return ErrInvalidParameter;
+  banks_[selector].clockDivider = divider;
+  banks_[selector].dutyCycle = dutyCycle;
+  return Ok;
+}
+
+// GP pins.
+
+int32_t ChipModel::GetGpPinConfiguration(uint8_t selector, uint8_t *designations,
+                                         uint8_t *directions, uint8_t *values)
+{
+  const int32_t checked = CheckSelector(selector);
+  if (checked != Ok)
+    return checked;
+  if (!designations || !directions || !values)
+    return ErrInvalidParameter;
+  const Bank &bank = banks_[selector];
+  std::copy(bank.designations.begin(), bank.designations.end(), designations);
+  std::copy(bank.directions.begin(), bank.directions.end(), directions);
+  std::copy(bank.values.begin(), bank.values.end(), values);
+  return Ok;
+}
+
+int32_t ChipModel::SetGpPinConfiguration(uint8_t selector, uint8_t *designations,
+                                         uint8_t *directions, uint8_t *values)
+{
+  const int32_t checked = CheckSelector(selector);
+  if (checked != Ok)
+    return checked;
+  if (!designations || !directions || !values)
+    return ErrInvalidParameter;
+  for (int pin = 0; pin < PinCount; ++pin)
+    if (designations[pin] > DesignationMax[pin] || !IsBit(directions[pin]) || !IsBit(values[pin]))
+      return ErrInvalidParameter;
+  Bank &bank = banks_[selector];
+  std::copy(designations, designations + PinCount, bank.designations.begin());
+  std::copy(directions, directions + PinCount, bank.directions.begin());
+  std::copy(values, values + PinCount, bank.values.begin());
+  return Ok;
+}
+
+int32_t ChipModel::GetGpPinDirection(uint8_t selector, uint8_t pin)
+{
+  const int32_t checked = CheckSelector(selector);
+  if (checked != Ok)
+    return checked;
+  return pin < PinCount ? banks_[selector].directions[pin] : ErrInvalidParameter;
+}
+
+int32_t ChipModel::SetGpPinDirection(uint8_t selector, uint8_t pin, uint8_t direction)
+{
+  const int32_t checked = CheckSelector(selector);
+  if (checked != Ok)
+    return checked;
+  if (pin >= PinCount || !IsBit(direction))
+    return ErrInvalidParameter;
+  banks_[selector].directions[pin] = direction;
+  return Ok;
+}
+
+// DAC and ADC references and the DAC value: getters read the current settings.
+
+int32_t ChipModel::GetDacVoltageReference()
+{
+  return Read(banks_[CurrentBank].dacReference);
+}
+
+int32_t ChipModel::SetDacVoltageReference(int32_t selector, int32_t reference)
+{
+  const int32_t checked = CheckSelector(selector);
+  return checked != Ok ? checked : Store(banks_[selector].dacReference, reference, 0, ReferenceMax);
+}
+
+int32_t ChipModel::GetDacValue()
+{
+  return Read(banks_[CurrentBank].dacValue);
+}
+
+int32_t ChipModel::SetDacValue(int32_t selector, int32_t value)
+{
+  const int32_t checked = CheckSelector(selector);
+  return checked != Ok ? checked : Store(banks_[selector].dacValue, value, 0, DacValueMax);
+}
+
+int32_t ChipModel::GetAdcVoltageReference()
+{
+  return Read(banks_[CurrentBank].adcReference);
+}
+
+int32_t ChipModel::SetAdcVoltageReference(int32_t selector, int32_t reference)
+{
+  const int32_t checked = CheckSelector(selector);
+  return checked != Ok ? checked : Store(banks_[selector].adcReference, reference, 0, ReferenceMax);
+}
+
+// Power-up values of the LED and status pins.
+
+int32_t ChipModel::GetInitialPinValueLedUartTx()
+{
+  return Read(stored_.ledUartTx);
+}
+
+int32_t ChipModel::SetInitialPinValueLedUartTx(int32_t value)
+{
+  return Store(stored_.ledUartTx, value, 0, 1);
+}
+
+int32_t ChipModel::GetInitialPinValueLedUartRx()
+{
+  return Read(stored_.ledUartRx);
+}
+
+int32_t ChipModel::SetInitialPinValueLedUartRx(int32_t value)
+{
+  return Store(stored_.ledUartRx, value, 0, 1);
+}
+
+int32_t ChipModel::GetInitialPinValueLedI2c()
+{
+  return Read(stored_.ledI2c);
+}
+
+int32_t ChipModel::SetInitialPinValueLedI2c(int32_t value)
+{
+  return Store(stored_.ledI2c, value, 0, 1);
+}
+
+int32_t ChipModel::GetInitialPinValueSspnd()
+{
+  return Read(stored_.sspnd);
+}
+
+int32_t ChipModel::SetInitialPinValueSspnd(int32_t value)
+{
+  return Store(stored_.sspnd, value, 0, 1);
+}
+
+int32_t ChipModel::GetInitialPinValueUsbcfg()
+{
+  return Read(stored_.usbcfg);
+}
+
+int32_t ChipModel::SetInitialPinValueUsbcfg(int32_t value)
+{
+  return Store(stored_.usbcfg, value, 0, 1);
+}
+
+// Device operations: they act on the current settings.
+
+int32_t ChipModel::ResetDevice()
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  banks_[CurrentBank] = banks_[StoredBank];
+  return Ok;
+}
+
+// Channel i belongs to pin GPi+1; a reading is V / Vref in 1024 steps, at most AdcCodeMax.
+int32_t ChipModel::GetAdcData(uint16_t *values)
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  if (!values)
+    return ErrInvalidParameter;
+  const Bank &now = banks_[CurrentBank];
+  const int32_t reference = ReferenceMillivolts[now.adcReference];
+  for (size_t channel = 0; channel < AdcInputMillivolts.size(); ++channel) {
+    const bool isAdc = now.designations[channel + 1] == DesignationAdc;
+    const int32_t code = AdcInputMillivolts[channel] * 1024 / reference;
+    values[channel] = isAdc ? static_cast<uint16_t>(std::min(code, AdcCodeMax)) : 0;
+  }
+  return Ok;
+}
+
+int32_t ChipModel::ClearInterruptPinState()
+{
+  return Read(Ok);
+}
+
+int32_t ChipModel::ReadGpioPinValue(uint8_t pin)
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  if (pin >= PinCount)
+    return ErrInvalidParameter;
+  const Bank &now = banks_[CurrentBank];
+  if (now.designations[pin] != DesignationGpio)
+    return ErrCommandFailed;
+  return now.directions[pin] == 0 ? now.values[pin] : InputLevel[pin];
+}
+
+int32_t ChipModel::WriteGpioPinValue(uint8_t pin, uint8_t value)
+{
+  if (!initialised_)
+    return ErrNotInitialised;
+  if (pin >= PinCount || !IsBit(value))
+    return ErrInvalidParameter;
+  Bank &now = banks_[CurrentBank];
+  if (now.designations[pin] != DesignationGpio || now.directions[pin] != 0)
+    return ErrCommandFailed;
+  now.values[pin] = value;
+  return Ok;
+}
+
+// I2C: a count of 0 only probes the address.
+
+int32_t ChipModel::WriteI2cData(uint8_t address, uint8_t *data, int32_t count, int32_t speed)
+{
+  const int32_t checked = CheckTransfer(address, data, count, speed);
+  if (checked != Ok || count == 0)
+    return checked;
+  if (address == SensorAddress)
+    return ErrCommandFailed; // it acknowledges its address but takes no data
+  memoryPointer_ = data[0];
+  for (int32_t i = 1; i < count; ++i) {
+    memory_[memoryPointer_] = data[i];
+    memoryPointer_ = (memoryPointer_ + 1) % MemorySize;
+  }
+  return Ok;
+}
+
+int32_t ChipModel::ReadI2cData(uint8_t address, uint8_t *data, int32_t count, int32_t speed)
+{
+  const int32_t checked = CheckTransfer(address, data, count, speed);
+  if (checked != Ok)
+    return checked;
+  for (int32_t i = 0; i < count; ++i) {
+    if (address == SensorAddress) {
+      data[i] = SensorPattern[i % SensorPattern.size()];
+    } else {
+      data[i] = memory_[memoryPointer_];
+      memoryPointer_ = (memoryPointer_ + 1) % MemorySize;
+    }
+  }
+  return Ok;
+}
+
+int32_t ChipModel::StopI2cDataTransfer()
+{
+  return Read(Ok);
+}
+
+} // namespace sim

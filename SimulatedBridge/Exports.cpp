@@ -1,18 +1,17 @@
-// The library's C interface: thin wrappers over the one chip model.
+// The library's C interface: one thin wrapper per function of the list over the one chip model.
 #include "BridgeFunctions.h"
 #include "ChipModel.h"
 
 #define SIM_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
+// The chip behind the exports, for the life of the process.
 sim::ChipModel chip;
-}
-
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+} // namespace
 
 #define SIM_EXPORT_FUNCTION(name, params, args)                                                    \
   SIM_EXPORT int32_t BRIDGE_CALL name params                                                       \
   {                                                                                                \
-    return chip.Call(#name);                                                                       \
+    return chip.name args;                                                                         \
   }
 BRIDGE_FUNCTIONS(SIM_EXPORT_FUNCTION)
