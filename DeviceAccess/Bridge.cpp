@@ -12,8 +12,12 @@ QString ResolveBridgeFile(const QString &name, const QString &executableDir)
 {
   if (QFileInfo(name).isAbsolute())
     return name;
-  const QString beside = QDir(executableDir).filePath(name);
-  return QFileInfo::exists(beside) ? beside : name;
+  const QDir folder(executableDir);
+  for (const QString &candidate :
+       {folder.filePath(name), folder.filePath(QStringLiteral("../lib/bridge-panel/") + name)})
+    if (QFileInfo::exists(candidate))
+      return QDir::cleanPath(candidate);
+  return name;
 }
 
 QString BindBridge(const QString &file)

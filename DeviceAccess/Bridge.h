@@ -15,7 +15,8 @@ struct BridgeTable {
 extern BridgeTable Bridge;
 
 // Where a library name is looked for: a relative name in the executable's own folder
-// first (when it is there), otherwise the name is left to the system loader.
+// first, then in the installed panel's private library folder (../lib/bridge-panel),
+// otherwise the name is left to the system loader.
 QString ResolveBridgeFile(const QString &name, const QString &executableDir);
 
 // Loads the library and resolves all functions by name. On success fills Bridge and

@@ -35,7 +35,7 @@ TEST(Binding, MissingFileIsNamedWithTheLoadersReason)
   EXPECT_EQ(Bridge.DllInit, nullptr);
 }
 
-TEST(Binding, RelativeNameIsLookedUpBesideTheExecutableFirst)
+TEST(Binding, RelativeNameIsLookedUpBesideTheExecutableThenInTheInstalledFolder)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -44,6 +44,11 @@ TEST(Binding, RelativeNameIsLookedUpBesideTheExecutableFirst)
             dir.filePath(QStringLiteral("libthere.so")));
   EXPECT_EQ(ResolveBridgeFile(QStringLiteral("libelsewhere.so"), dir.path()),
             QStringLiteral("libelsewhere.so"));
+  QDir(dir.path()).mkpath(QStringLiteral("lib/bridge-panel"));
+  QDir(dir.path()).mkpath(QStringLiteral("bin"));
+  QFile(dir.filePath(QStringLiteral("lib/bridge-panel/libinstalled.so"))).open(QIODevice::WriteOnly);
+  EXPECT_EQ(ResolveBridgeFile(QStringLiteral("libinstalled.so"), dir.filePath(QStringLiteral("bin"))),
+            dir.filePath(QStringLiteral("lib/bridge-panel/libinstalled.so")));
   EXPECT_EQ(ResolveBridgeFile(QStringLiteral("/opt/lib/libx.so"), dir.path()),
             QStringLiteral("/opt/lib/libx.so"));
 }
