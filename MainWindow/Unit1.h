@@ -34,6 +34,24 @@ public slots:
   void Button_DLLStartClick();
 
   // USB tab
+  void Button_Get_VID_PIDClick();
+  void Button_Set_VID_PIDClick();
+  void Button_Get_Power_SourceClick();
+  void Button_Set_Power_SourceClick();
+  void Button_Get_Rem_Wakeup_EnableClick();
+  void Button_Set_Rem_Wakeup_EnableClick();
+  void Button_Get_Current_RequirementClick();
+  void Button_Set_Current_RequirementClick();
+  void Button_Get_ManufClick();
+  void Button_Get_DescriptorClick();
+  void Button_Get_Ser_NumberClick();
+  void Button_Get_Fac_Ser_NumberClick();
+  void Button_Get_Ser_Num_En_EnableClick();
+  void Button_Set_Ser_Num_En_EnableClick();
+  void Button_Get_Firmvare_VersionClick();
+  void Button_Get_Hardvare_VersionClick();
+  void Button_Get_Con_StatusClick();
+  void Button_Get_Device_CountClick();
 
   // Interrupt pin and GP Clock tab
 
