@@ -56,6 +56,10 @@ public slots:
   // Interrupt pin and GP Clock tab
 
   // GPIO Config. tab
+  void Button_Get_GP_Pin_ConfigurationClick();
+  void Button_Set_GP_Pin_ConfigurationClick();
+  void Button_Get_GP_Pin_DirClick();
+  void Button_Set_GP_Pin_DirClick();
 
   // DAC and ADC tab
 
