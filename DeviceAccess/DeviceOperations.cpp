@@ -1,3 +1,76 @@
 #include "DeviceOperations.h"
 
 #include "Bridge.h"
+
+uint16_t ADC_Data_Buffer[3] = {};
+
+namespace {
+
+void Answer(int32_t result, QString &code, QString &status)
+{
+  code = CodeText(result);
+  status = OkOrFail(result < 0);
+}
+
+uint8_t LowByte(int32_t value)
+{
+  return static_cast<uint8_t>(value & 0xFF);
+}
+
+} // namespace
+
+void Reset_Device(QString &code, QString &status)
+{
+  code.clear();
+  status.clear();
+  Answer(Bridge.ResetDevice(), code, status);
+}
+
+void Get_ADC_Data(QString &adc1, QString &adc2, QString &adc3, QString &code, QString &status)
+{
+  adc1.clear();
+  adc2.clear();
+  adc3.clear();
+  code.clear();
+  status.clear();
+  const int32_t result = Bridge.GetAdcData(ADC_Data_Buffer);
+  Answer(result, code, status);
+  // After a failure the buffer holds whatever the library left there.
+  if (result < 0)
+    return;
+  adc1 = QString::number(ADC_Data_Buffer[0]);
+  adc2 = QString::number(ADC_Data_Buffer[1]);
+  adc3 = QString::number(ADC_Data_Buffer[2]);
+}
+
+void Clear_Int_Pin_State(QString &code, QString &status)
+{
+  code.clear();
+  status.clear();
+  Answer(Bridge.ClearInterruptPinState(), code, status);
+}
+
+void Read_GPIO_PinValue(QString pinNumber, QString &code, QString &status)
+{
+  code.clear();
+  status.clear();
+  if (!Accepted(pinNumber)) {
+    Reject(code, status);
+    return;
+  }
+  const int32_t pin = Text_To_Int(pinNumber);
+  Answer(Bridge.ReadGpioPinValue(LowByte(pin)), code, status);
+}
+
+void Write_GPIO_PinValue(QString pinNumber, QString pinValue, QString &code, QString &status)
+{
+  code.clear();
+  status.clear();
+  if (!Accepted(pinNumber) || !Accepted(pinValue)) {
+    Reject(code, status);
+    return;
+  }
+  const int32_t pin = Text_To_Int(pinNumber);
+  const int32_t value = Text_To_Int(pinValue);
+  Answer(Bridge.WriteGpioPinValue(LowByte(pin), LowByte(value)), code, status);
+}

@@ -64,8 +64,23 @@ public slots:
   // DAC and ADC tab
 
   // Initial Pin Val. tab
+  void Button_Get_In_Pin_Val_LEDUartTxClick();
+  void Button_Get_In_Pin_Val_LEDUartRxClick();
+  void Button_Get_In_Pin_Val_LEDI2CClick();
+  void Button_Get_In_Pin_Val_SspndClick();
+  void Button_Get_In_Pin_Val_USBcfgClick();
+  void Button_Set_In_Pin_Val_LEDUartTxClick();
+  void Button_Set_In_Pin_Val_LEDUartRxClick();
+  void Button_Set_In_Pin_Val_LEDI2CClick();
+  void Button_Set_In_Pin_Val_SspndClick();
+  void Button_Set_In_Pin_Val_USBcfgClick();
 
   // Device Oper. tab
+  void Button_Reset_DeviceClick();
+  void Button_Get_ADC_DataClick();
+  void Button_Clear_Int_Pin_StateClick();
+  void Button_Read_GPIO_PinValueClick();
+  void Button_Write_GPIO_PinValueClick();
 
   // I2C Operations tab
 
