@@ -54,6 +54,11 @@ public slots:
   void Button_Get_Device_CountClick();
 
   // Interrupt pin and GP Clock tab
+  void Button_Get_Int_Pin_ModeClick();
+  void Button_Get_Clock_Pin_Div_ValClick();
+  void Button_Get_Clock_Pin_Duty_CycleClick();
+  void Button_Set_Int_Pin_ModeClick();
+  void Button_Set_Clock_Pin_ConfigClick();
 
   // GPIO Config. tab
   void Button_Get_GP_Pin_ConfigurationClick();
@@ -62,6 +67,12 @@ public slots:
   void Button_Set_GP_Pin_DirClick();
 
   // DAC and ADC tab
+  void Button_Get_DAC_VrefClick();
+  void Button_Get_Dac_ValueClick();
+  void Button_Get_ADC_RefClick();
+  void Button_Set_DAC_VrefClick();
+  void Button_Set_Dac_ValueClick();
+  void Button_Set_ADC_RefClick();
 
   // Initial Pin Val. tab
   void Button_Get_In_Pin_Val_LEDUartTxClick();

@@ -1,10 +1,275 @@
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
+#include <QPalette>
+
+#include <utility>
+
+namespace {
+
+// Field name and text, in the order they are typed or checked.
+using Fields = QList<std::pair<QString, QString>>;
+
+void TypeAll(TForm1 &form, const Fields &inputs)
+{
+  for (const auto &[edit, text] : inputs)
+    Type(form, qPrintable(edit), text);
+}
+
+void CompareAll(TForm1 &form, const Fields &expected)
+{
+  for (const auto &[edit, text] : expected)
+    QVERIFY2(Text(form, qPrintable(edit)) == text,
+             qPrintable(edit + ": '" + Text(form, qPrintable(edit)) + "' not '" + text + "'"));
+}
+
+QList<qint64> ArgsOf(const std::string &function)
+{
+  const auto calls = FakeBridge::CallsOf(function);
+  if (calls.size() != 1)
+    return {};
+  return QList<qint64>(calls[0].args.begin(), calls[0].args.end());
+}
+
+const QColor LightGreen(128, 255, 128);
+
+} // namespace
+
 class TstInterruptClockTab : public QObject {
   Q_OBJECT
 
 private slots:
+  void init() { FakeBridge::Install(); }
+
+  void startState()
+  {
+    TForm1 form;
+    auto *pages = Child<QTabWidget>(form, "PageControl1");
+    QCOMPARE(pages->tabText(pages->indexOf(Child(form, "TabSheet4"))),
+             QStringLiteral("Interrupt pin and GP Clock"));
+    QCOMPARE(Child(form, "GroupBox4")->parent(), Child(form, "TabSheet4"));
+    QCOMPARE(Child(form, "GroupBox5")->parent(), Child(form, "TabSheet4"));
+
+    const Fields inputs = {{"Edit_IPM_WTG", "Which_To_Get"},
+                           {"Edit_GPDV_WTG", "Which_To_Get"},
+                           {"Edit_GCPDC_WTG", "Which_To_Get"},
+                           {"Edit_SIPM_WTS", "Which_To_Set"},
+                           {"Edit_Int_Mode_To_Set", "Int_Mode_To_Set"},
+                           {"Edit_SCPC_WTS", "Which_To_Set"},
+                           {"Edit_ClockDiv_To_Set", "ClockDiv_To_Set"},
+                           {"Edit_DuCycle_To_Set", "DuCycle_To_Set"}};
+    const Fields results = {{"Edit_Int_Pin_Mode_Res1", "Int_Pin_Mode_Res1"},
+                            {"Edit_Int_Pin_Mode_Res2", "Int_Pin_Mode_Res2"},
+                            {"Edit_PDV_Res1", "PinDivVal_Res1"},
+                            {"Edit_PDV_Res2", "PinDivVal_Res2"},
+                            {"Edit_Calc_Div", "Calculated_Div"},
+                            {"Edit_GCPDC_Res1", "GCPDCycl_Res1"},
+                            {"Edit_GCPDC_Res2", "GCPDCycl_Res2"},
+                            {"Edit_Real_Duty_Cycle", "Real_Duty_Cycle"},
+                            {"Edit_IPM_Res1", "IPM_Res1"},
+                            {"Edit_IPM_Res2", "IPM_Res2"},
+                            {"Edit_CPC_Res1", "CPC_Res1"},
+                            {"Edit_CPC_Res2", "CPC_Res2"}};
+    CompareAll(form, inputs);
+    CompareAll(form, results);
+    for (const auto &[edit, text] : inputs) {
+      auto *field = Child<QLineEdit>(form, qPrintable(edit));
+      QVERIFY2(field->isEnabled(), qPrintable(edit));
+      QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base), LightGreen);
+      QVERIFY2(!Is_Hex_Input(text), qPrintable(text));
+    }
+    for (const auto &[edit, text] : results)
+      QVERIFY2(!Child(form, qPrintable(edit))->isEnabled(), qPrintable(edit));
+    for (const char *label : {"Label15", "Label16"})
+      QCOMPARE(Child(form, label)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void placeholdersGiveNoHex_data()
+  {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Fields>("expected");
+    QTest::newRow("Get_Int_Pin_Mode")
+        << "Button_Get_Int_Pin_Mode"
+        << Fields{{"Edit_Int_Pin_Mode_Res1", "-66"}, {"Edit_Int_Pin_Mode_Res2", "NoHEX"}};
+    QTest::newRow("Get_Clock_Pin_Div_Val")
+        << "Button_Get_Clock_Pin_Div_Val"
+        << Fields{{"Edit_PDV_Res1", "-66"}, {"Edit_PDV_Res2", "NoHEX"}, {"Edit_Calc_Div", ""}};
+    QTest::newRow("Get_Cl_Pin_Duty_Cycle") << "Button_Get_Clock_Pin_Duty_Cycle"
+                                           << Fields{{"Edit_GCPDC_Res1", "-66"},
+                                                     {"Edit_GCPDC_Res2", "NoHEX"},
+                                                     {"Edit_Real_Duty_Cycle", ""}};
+    QTest::newRow("Set_Int_Pin_Mode")
+        << "Button_Set_Int_Pin_Mode"
+        << Fields{{"Edit_IPM_Res1", "-66"}, {"Edit_IPM_Res2", "NoHEX"}};
+    QTest::newRow("Set_Clock_Pin_Config")
+        << "Button_Set_Clock_Pin_Config"
+        << Fields{{"Edit_CPC_Res1", "-66"}, {"Edit_CPC_Res2", "NoHEX"}};
+  }
+
+  void placeholdersGiveNoHex()
+  {
+    QFETCH(QString, button);
+    QFETCH(Fields, expected);
+    TForm1 form;
+    Click(form, qPrintable(button));
+    CompareAll(form, expected);
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void answersLandInTheirFields_data()
+  {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Fields>("inputs");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QList<qint64>>("args");
+    QTest::addColumn<Fields>("expected");
+    QTest::newRow("interrupt mode")
+        << "Button_Get_Int_Pin_Mode" << Fields{{"Edit_IPM_WTG", "$1"}} << "GetInterruptPinMode" << 2
+        << QList<qint64>{1}
+        << Fields{{"Edit_Int_Pin_Mode_Res1", "2"}, {"Edit_Int_Pin_Mode_Res2", "OK"}};
+    QTest::newRow("divider 3") << "Button_Get_Clock_Pin_Div_Val" << Fields{{"Edit_GPDV_WTG", "0"}}
+                               << "GetClockPinDividerValue" << 3 << QList<qint64>{0}
+                               << Fields{{"Edit_PDV_Res1", "3"},
+                                         {"Edit_PDV_Res2", "OK"},
+                                         {"Edit_Calc_Div", "8"}};
+    QTest::newRow("divider failed")
+        << "Button_Get_Clock_Pin_Div_Val" << Fields{{"Edit_GPDV_WTG", "5"}}
+        << "GetClockPinDividerValue" << -4 << QList<qint64>{5}
+        << Fields{{"Edit_PDV_Res1", "-4"}, {"Edit_PDV_Res2", "FAIL"}, {"Edit_Calc_Div", ""}};
+    QTest::newRow("duty 1") << "Button_Get_Clock_Pin_Duty_Cycle" << Fields{{"Edit_GCPDC_WTG", "1"}}
+                            << "GetClockPinDutyCycle" << 1 << QList<qint64>{1}
+                            << Fields{{"Edit_GCPDC_Res1", "1"},
+                                      {"Edit_GCPDC_Res2", "OK"},
+                                      {"Edit_Real_Duty_Cycle", "25%"}};
+    QTest::newRow("duty 4") << "Button_Get_Clock_Pin_Duty_Cycle" << Fields{{"Edit_GCPDC_WTG", "1"}}
+                            << "GetClockPinDutyCycle" << 4 << QList<qint64>{1}
+                            << Fields{{"Edit_GCPDC_Res1", "4"},
+                                      {"Edit_GCPDC_Res2", "OK"},
+                                      {"Edit_Real_Duty_Cycle", ""}};
+    QTest::newRow("set mode") << "Button_Set_Int_Pin_Mode"
+                              << Fields{{"Edit_SIPM_WTS", "1"}, {"Edit_Int_Mode_To_Set", "$3"}}
+                              << "SetInterruptPinMode" << -4 << QList<qint64>{1, 3}
+                              << Fields{{"Edit_IPM_Res1", "-4"}, {"Edit_IPM_Res2", "FAIL"}};
+    QTest::newRow("set clock, divider beyond the hint")
+        << "Button_Set_Clock_Pin_Config"
+        << Fields{{"Edit_SCPC_WTS", "1"},
+                  {"Edit_ClockDiv_To_Set", "9"},
+                  {"Edit_DuCycle_To_Set", "$10"}}
+        << "SetClockPinConfiguration" << 0 << QList<qint64>{1, 9, 16}
+        << Fields{{"Edit_CPC_Res1", "0"}, {"Edit_CPC_Res2", "OK"}};
+  }
+
+  void answersLandInTheirFields()
+  {
+    QFETCH(QString, button);
+    QFETCH(Fields, inputs);
+    QFETCH(QString, function);
+    QFETCH(int, answer);
+    QFETCH(QList<qint64>, args);
+    QFETCH(Fields, expected);
+    TForm1 form;
+    TypeAll(form, inputs);
+    FakeBridge::Answers(function.toStdString(), answer);
+    Click(form, qPrintable(button));
+    QCOMPARE(FakeBridge::Calls().size(), size_t(1));
+    QCOMPARE(ArgsOf(function.toStdString()), args);
+    CompareAll(form, expected);
+    CompareAll(form, inputs); // the inputs keep what was typed
+  }
+
+  void conversionErrorLeavesTheFields_data()
+  {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Fields>("inputs");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("Get_Int_Pin_Mode")
+        << "Button_Get_Int_Pin_Mode" << Fields{{"Edit_IPM_WTG", "1A"}} << "'1A'"
+        << QStringList{"Edit_Int_Pin_Mode_Res1", "Edit_Int_Pin_Mode_Res2"};
+    QTest::newRow("Get_Clock_Pin_Div_Val")
+        << "Button_Get_Clock_Pin_Div_Val" << Fields{{"Edit_GPDV_WTG", "$"}} << "'$'"
+        << QStringList{"Edit_PDV_Res1", "Edit_PDV_Res2", "Edit_Calc_Div"};
+    QTest::newRow("Get_Cl_Pin_Duty_Cycle")
+        << "Button_Get_Clock_Pin_Duty_Cycle" << Fields{{"Edit_GCPDC_WTG", "$$1"}} << "'$$1'"
+        << QStringList{"Edit_GCPDC_Res1", "Edit_GCPDC_Res2", "Edit_Real_Duty_Cycle"};
+    QTest::newRow("Set_Int_Pin_Mode")
+        << "Button_Set_Int_Pin_Mode"
+        << Fields{{"Edit_SIPM_WTS", "1"}, {"Edit_Int_Mode_To_Set", "1$2"}} << "'1$2'"
+        << QStringList{"Edit_IPM_Res1", "Edit_IPM_Res2"};
+    QTest::newRow("Set_Clock_Pin_Config")
+        << "Button_Set_Clock_Pin_Config"
+        << Fields{{"Edit_SCPC_WTS", "1"},
+                  {"Edit_ClockDiv_To_Set", "FF"},
+                  {"Edit_DuCycle_To_Set", "$"}}
+        << "'FF'" << QStringList{"Edit_CPC_Res1", "Edit_CPC_Res2"};
+  }
+
+  void conversionErrorLeavesTheFields()
+  {
+    QFETCH(QString, button);
+    QFETCH(Fields, inputs);
+    QFETCH(QString, message);
+    QFETCH(QStringList, results);
+    TForm1 form;
+    for (const QString &result : results)
+      Type(form, qPrintable(result), QStringLiteral("before"));
+    TypeAll(form, inputs);
+    ErrorBoxCatcher box;
+    Click(form, qPrintable(button));
+    QCOMPARE(box.texts.size(), size_t(1));
+    QCOMPARE(box.texts[0], message + QStringLiteral(" ist kein gültiger Integerwert."));
+    for (const QString &result : results)
+      QCOMPARE(Text(form, qPrintable(result)), QStringLiteral("before"));
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void endToEndClockConfigurationReadsBack()
+  {
+    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
+    Bridge.DllInit();
+    TForm1 form;
+    Type(form, "Edit_SCPC_WTS", "1");
+    Type(form, "Edit_ClockDiv_To_Set", "5");
+    Type(form, "Edit_DuCycle_To_Set", "2");
+    Click(form, "Button_Set_Clock_Pin_Config");
+    CompareAll(form, {{"Edit_CPC_Res1", "0"}, {"Edit_CPC_Res2", "OK"}});
+
+    Type(form, "Edit_GPDV_WTG", "1");
+    Click(form, "Button_Get_Clock_Pin_Div_Val");
+    CompareAll(form, {{"Edit_PDV_Res1", "5"}, {"Edit_PDV_Res2", "OK"}, {"Edit_Calc_Div", "32"}});
+    Type(form, "Edit_GCPDC_WTG", "1");
+    Click(form, "Button_Get_Clock_Pin_Duty_Cycle");
+    CompareAll(
+        form,
+        {{"Edit_GCPDC_Res1", "2"}, {"Edit_GCPDC_Res2", "OK"}, {"Edit_Real_Duty_Cycle", "50%"}});
+
+    // The chip refuses what the hint beside the field warns about; nothing changes.
+    Type(form, "Edit_ClockDiv_To_Set", "9");
+    Click(form, "Button_Set_Clock_Pin_Config");
+    CompareAll(form, {{"Edit_CPC_Res1", "-4"}, {"Edit_CPC_Res2", "FAIL"}});
+    Click(form, "Button_Get_Clock_Pin_Div_Val");
+    CompareAll(form, {{"Edit_PDV_Res1", "5"}, {"Edit_Calc_Div", "32"}});
+  }
+
+  void endToEndInterruptModeReadsBack()
+  {
+    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
+    Bridge.DllInit();
+    TForm1 form;
+    Type(form, "Edit_SIPM_WTS", "1");
+    Type(form, "Edit_Int_Mode_To_Set", "3");
+    Click(form, "Button_Set_Int_Pin_Mode");
+    CompareAll(form, {{"Edit_IPM_Res1", "0"}, {"Edit_IPM_Res2", "OK"}});
+    Type(form, "Edit_IPM_WTG", "1");
+    Click(form, "Button_Get_Int_Pin_Mode");
+    CompareAll(form, {{"Edit_Int_Pin_Mode_Res1", "3"}, {"Edit_Int_Pin_Mode_Res2", "OK"}});
+
+    Type(form, "Edit_IPM_WTG", "2"); // no such bank
+    Click(form, "Button_Get_Int_Pin_Mode");
+    CompareAll(form, {{"Edit_Int_Pin_Mode_Res1", "-4"}, {"Edit_Int_Pin_Mode_Res2", "FAIL"}});
+  }
 };
 
 QTEST_MAIN(TstInterruptClockTab)
