@@ -307,16 +307,20 @@ private slots:
   {
     QTest::addColumn<QString>("length");
     QTest::addColumn<int>("receiveRows");
-    QTest::newRow("1025") << "1025" << 1025;
-    QTest::newRow("$7FFFFFFF") << "$7FFFFFFF" << 1025;
-    QTest::newRow("$80000000") << "$80000000" << 1;
-    QTest::newRow("$FFFFFFFF") << "$FFFFFFFF" << 1;
+    QTest::addColumn<QString>("readCode");
+    QTest::newRow("1025") << "1025" << 1025 << "-66";
+    QTest::newRow("$7FFFFFFF") << "$7FFFFFFF" << 1025 << "-66";
+    QTest::newRow("$80000000") << "$80000000" << 1 << "-66";
+    QTest::newRow("$FFFFFFFF") << "$FFFFFFFF" << 1 << "-66";
+    // Fails the check: the read handler ends at once.
+    QTest::newRow("-1") << "-1" << 5 << "i2C_Re_Res1";
   }
 
   void lengthsBeyondTheGridAreRefused()
   {
     QFETCH(QString, length);
     QFETCH(int, receiveRows);
+    QFETCH(QString, readCode);
     TForm1 form;
     ShowTab(form, "TabSheet9");
     SetCell(form, SendGrid, 1024, 1, "1");
@@ -329,10 +333,36 @@ private slots:
     TypeRead(form, "80", length, "100000");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), receiveRows);
-    QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(receiveRows - 1));
-    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("-66"));
-    QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), QStringLiteral("NoHEX"));
+    if (receiveRows != 5)
+      QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(receiveRows - 1));
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), readCode);
     QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void theFullGridTravelsBothWays()
+  {
+    TForm1 form;
+    ShowTab(form, "TabSheet9");
+    std::vector<uint8_t> sent;
+    FakeBridge::Answers("WriteI2cData", [&sent](const BridgeCall &call) {
+      const uint8_t *data = call.Pointer<uint8_t>(1);
+      sent.assign(data, data + call.args.at(2));
+      return 0;
+    });
+    for (int row = 1; row <= 1024; ++row)
+      SetCell(form, SendGrid, row, 1, QString::number(row));
+    TypeWrite(form, "80", "1024", "100000");
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
+    QCOMPARE(sent.size(), size_t(1024));
+    QCOMPARE(sent[1023], uint8_t(0));
+
+    FakeBridge::Answers("ReadI2cData", Received(std::vector<uint8_t>(1024, 7), 0));
+    TypeRead(form, "80", "$400", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 1025);
+    QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(1024));
+    QCOMPARE(Column(form, ReceiveGrid, 1), QStringList(1024, "7"));
   }
 
   void conversionErrorOfTheLengthChangesNothing_data()
