@@ -1,3 +1,89 @@
 #include "I2cTransfers.h"
 
 #include "Bridge.h"
+
+namespace {
+
+void Answer(int32_t result, QString &code, QString &status)
+{
+  code = CodeText(result);
+  status = OkOrFail(result < 0);
+}
+
+uint8_t LowByte(int32_t value)
+{
+  return static_cast<uint8_t>(value & 0xFF);
+}
+
+// A longer or negative count would run past the data texts and the byte buffer.
+bool WithinLimit(int32_t count)
+{
+  return count >= 0 && count <= I2C_Transfer_Limit;
+}
+
+} // namespace
+
+void Write_I2C_Data(QString address, const I2C_Data_Texts &data, QString length, QString speed,
+                    QString &code, QString &status)
+{
+  code.clear();
+  status.clear();
+  if (!Accepted(address) || !Accepted(length) || !Accepted(speed)) {
+    Reject(code, status);
+    return;
+  }
+  const int32_t a = Text_To_Int(address);
+  const int32_t n = Text_To_Int(length);
+  const int32_t s = Text_To_Int(speed);
+  if (!WithinLimit(n)) {
+    Reject(code, status);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    if (!Accepted(data[i])) {
+      Reject(code, status);
+      return;
+    }
+  }
+
+  uint8_t buffer[I2C_Transfer_Limit];
+  for (int32_t i = 0; i < n; ++i)
+    buffer[i] = LowByte(Text_To_Int(data[i]));
+  Answer(Bridge.WriteI2cData(LowByte(a), buffer, n, s), code, status);
+}
+
+void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Texts &data,
+                   QString &code, QString &status)
+{
+  for (QString &entry : data)
+    entry.clear();
+  code.clear();
+  status.clear();
+  if (!Accepted(address) || !Accepted(length) || !Accepted(speed)) {
+    Reject(code, status);
+    return;
+  }
+  const int32_t a = Text_To_Int(address);
+  const int32_t n = Text_To_Int(length);
+  const int32_t s = Text_To_Int(speed);
+  if (!WithinLimit(n)) {
+    Reject(code, status);
+    return;
+  }
+
+  uint8_t buffer[I2C_Transfer_Limit];
+  const int32_t result = Bridge.ReadI2cData(LowByte(a), buffer, n, s);
+  Answer(result, code, status);
+  // After a failure the buffer holds whatever the library left there.
+  if (result < 0)
+    return;
+  for (int32_t i = 0; i < n; ++i)
+    data[i] = QString::number(buffer[i]);
+}
+
+void Stop_I2C_DataTransfer(QString &code, QString &status)
+{
+  code.clear();
+  status.clear();
+  Answer(Bridge.StopI2cDataTransfer(), code, status);
+}

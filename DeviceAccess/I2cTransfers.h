@@ -2,3 +2,25 @@
 #pragma once
 
 #include "Conventions.h"
+
+#include <array>
+
+// The most bytes one transfer carries: the capacity of the data texts and of the buffers.
+constexpr int32_t I2C_Transfer_Limit = 1024;
+
+// One text per byte of a transfer: entry i (1 to 1024), the byte of grid row i, is at
+// index i - 1. Written entries hold the input notation; read entries "0" to "255".
+using I2C_Data_Texts = std::array<QString, I2C_Transfer_Limit>;
+
+// Sends entries 1 to n. Address, length and speed are converted before any entry is
+// tested; the entries are converted only when all of them passed. A length outside
+// 0 to 1024 is refused like a rejected input. The data are not changed.
+void Write_I2C_Data(QString address, const I2C_Data_Texts &data, QString length, QString speed,
+                    QString &code, QString &status);
+
+// Fills entries 1 to n after a successful read; every entry is emptied first, so after a
+// refused or failed read all of them are empty. A length outside 0 to 1024 is refused.
+void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Texts &data,
+                   QString &code, QString &status);
+
+void Stop_I2C_DataTransfer(QString &code, QString &status);

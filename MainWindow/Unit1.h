@@ -94,6 +94,11 @@ public slots:
   void Button_Write_GPIO_PinValueClick();
 
   // I2C Operations tab
+  // Numbers the send grid's rows each time the tab is shown; typed data stay.
+  void TabSheet9Show();
+  void Button_Read_I2C_DataClick();
+  void Button_Write_I2C_DataClick();
+  void Button_Stop_I2C_DataTransferClick();
 
 private:
   // Connects a button's click to its handler through the guard of RunGuarded.

@@ -1,1 +1,287 @@
+#include "FakeBridge.h"
+#include "I2cTransfers.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Answers {
+  QString code = "old", status = "old";
+};
+
+// Keeps the bytes the library was handed, then answers the given result.
+struct SentBytes {
+  std::vector<uint8_t> bytes;
+
+  FakeBridge::Answer Answer(int32_t result)
+  {
+    return [this, result](const BridgeCall &call) {
+      const uint8_t *data = call.Pointer<uint8_t>(1);
+      bytes.assign(data, data + call.args.at(2));
+      return result;
+    };
+  }
+};
+
+// Fills the buffer the way the library would, then answers the given result.
+FakeBridge::Answer Received(std::vector<uint8_t> bytes, int32_t result)
+{
+  return [bytes, result](const BridgeCall &call) {
+    uint8_t *data = call.Pointer<uint8_t>(1);
+    std::copy(bytes.begin(), bytes.end(), data);
+    return result;
+  };
+}
+
+I2C_Data_Texts Filled(const QString &text)
+{
+  I2C_Data_Texts data;
+  data.fill(text);
+  return data;
+}
+
+class I2cTransfers : public ::testing::Test {
+protected:
+  void SetUp() override { FakeBridge::Install(); }
+
+  I2C_Data_Texts data;
+  Answers out;
+};
+
+} // namespace
+
+TEST_F(I2cTransfers, WriteSendsTheLowByteOfEachEntry)
+{
+  SentBytes sent;
+  FakeBridge::Answers("WriteI2cData", sent.Answer(0));
+  data[0] = "1";
+  data[1] = "$FF";
+  data[2] = "300";
+  data[3] = "$1FF";
+  Write_I2C_Data("$1A0", data, "4", "100000", out.code, out.status);
+  EXPECT_EQ(out.code, "0");
+  EXPECT_EQ(out.status, "OK");
+  EXPECT_EQ(sent.bytes, std::vector<uint8_t>({1, 255, 44, 255}));
+  ASSERT_EQ(FakeBridge::Calls().size(), 1u);
+  const BridgeCall &call = FakeBridge::Calls()[0];
+  EXPECT_EQ(call.name, "WriteI2cData");
+  EXPECT_EQ(call.args[0], 160);
+  EXPECT_EQ(call.args[2], 4);
+  EXPECT_EQ(call.args[3], 100000);
+}
+
+TEST_F(I2cTransfers, WriteLooksOnlyAtTheFirstNEntries)
+{
+  // Entry 3 would fail the check, entry 4 the conversion: neither is looked at.
+  SentBytes sent;
+  FakeBridge::Answers("WriteI2cData", sent.Answer(0));
+  data[0] = "7";
+  data[1] = "$08";
+  data[2] = "-5";
+  data[3] = "FF";
+  Write_I2C_Data("$50", data, "2", "$186A0", out.code, out.status);
+  EXPECT_EQ(out.status, "OK");
+  EXPECT_EQ(sent.bytes, std::vector<uint8_t>({7, 8}));
+  ASSERT_EQ(FakeBridge::CallsOf("WriteI2cData").size(), 1u);
+  EXPECT_EQ(FakeBridge::Calls()[0].args[3], 100000);
+}
+
+TEST_F(I2cTransfers, WriteRefusesAnUncheckedEntryWithinTheLength)
+{
+  for (const char *entry : {"", "-5", " 1", "0x1", "Data"}) {
+    SCOPED_TRACE(entry);
+    FakeBridge::Install();
+    data = Filled("1");
+    data[1] = entry;
+    // Entry 1 is no number, but the entries are all tested before any is converted.
+    data[0] = "FF";
+    Write_I2C_Data("80", data, "3", "100000", out.code, out.status);
+    EXPECT_EQ(out.code, "-66");
+    EXPECT_EQ(out.status, "NoHEX");
+    EXPECT_TRUE(FakeBridge::Calls().empty());
+  }
+}
+
+TEST_F(I2cTransfers, RoutinesRefuseUncheckedMainTexts)
+{
+  const struct {
+    const char *address, *length, *speed;
+  } cases[] = {
+      {"", "1", "100000"},
+      {"80", "", "100000"},
+      {"80", "1", ""},
+      {"Wi2c_Addr", "1", "100000"},
+      {"80", "-1", "100000"},
+      {"80", "1", "100 kHz"},
+      // The length is tested although the address already failed, and no text is converted.
+      {"x", "FF", "100000"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.address) + " / " + c.length + " / " + c.speed);
+    FakeBridge::Install();
+    data = Filled("1");
+    Write_I2C_Data(c.address, data, c.length, c.speed, out.code, out.status);
+    EXPECT_EQ(out.code, "-66");
+    EXPECT_EQ(out.status, "NoHEX");
+
+    Answers read;
+    data = Filled("9");
+    Read_I2C_Data(c.address, c.length, c.speed, data, read.code, read.status);
+    EXPECT_EQ(read.code, "-66");
+    EXPECT_EQ(read.status, "NoHEX");
+    EXPECT_EQ(data, I2C_Data_Texts());
+    EXPECT_TRUE(FakeBridge::Calls().empty());
+  }
+}
+
+TEST_F(I2cTransfers, LengthsBeyondTheLimitAreRefused)
+{
+  // $80000000 and $FFFFFFFF convert to negative counts.
+  for (const char *length : {"1025", "$7FFFFFFF", "$80000000", "$FFFFFFFF", "2147483647"}) {
+    SCOPED_TRACE(length);
+    FakeBridge::Install();
+    data = Filled("1");
+    Write_I2C_Data("80", data, length, "100000", out.code, out.status);
+    EXPECT_EQ(out.code, "-66");
+    EXPECT_EQ(out.status, "NoHEX");
+
+    Answers read;
+    data = Filled("9");
+    Read_I2C_Data("80", length, "100000", data, read.code, read.status);
+    EXPECT_EQ(read.code, "-66");
+    EXPECT_EQ(read.status, "NoHEX");
+    EXPECT_EQ(data, I2C_Data_Texts());
+    EXPECT_TRUE(FakeBridge::Calls().empty());
+  }
+}
+
+TEST_F(I2cTransfers, TheFullLimitTravelsBothWays)
+{
+  SentBytes sent;
+  FakeBridge::Answers("WriteI2cData", sent.Answer(0));
+  data = Filled("$AB");
+  Write_I2C_Data("80", data, "1024", "100000", out.code, out.status);
+  EXPECT_EQ(out.status, "OK");
+  EXPECT_EQ(sent.bytes, std::vector<uint8_t>(1024, 0xAB));
+
+  std::vector<uint8_t> bytes(1024);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<uint8_t>(i);
+  FakeBridge::Answers("ReadI2cData", Received(bytes, 0));
+  Read_I2C_Data("80", "$400", "100000", data, out.code, out.status);
+  EXPECT_EQ(out.status, "OK");
+  EXPECT_EQ(FakeBridge::CallsOf("ReadI2cData").at(0).args[2], 1024);
+  EXPECT_EQ(data[0], "0");
+  EXPECT_EQ(data[255], "255");
+  EXPECT_EQ(data[1023], "255");
+}
+
+TEST_F(I2cTransfers, LengthZeroCallsTheLibraryWithCountZero)
+{
+  data = Filled("x");
+  Write_I2C_Data("80", data, "0", "100000", out.code, out.status);
+  EXPECT_EQ(out.code, "0");
+  EXPECT_EQ(out.status, "OK");
+
+  FakeBridge::Answers("ReadI2cData", Received({1, 2}, 0));
+  Read_I2C_Data("80", "0", "100000", data, out.code, out.status);
+  EXPECT_EQ(out.status, "OK");
+  EXPECT_EQ(data, I2C_Data_Texts());
+  ASSERT_EQ(FakeBridge::Calls().size(), 2u);
+  EXPECT_EQ(FakeBridge::Calls()[0].args[2], 0);
+  EXPECT_EQ(FakeBridge::Calls()[1].args[2], 0);
+}
+
+TEST_F(I2cTransfers, ConversionErrorsComeInTheirOrderAndStopTheCall)
+{
+  const struct {
+    const char *address, *length, *speed, *entry1, *entry2, *named;
+  } cases[] = {
+      {"FF", "2", "100000", "1", "2", "FF"},
+      {"80", "1A", "100000", "1", "2", "1A"},
+      // The speed is converted before any entry is tested.
+      {"80", "2", "$", "-5", "2", "$"},
+      {"80", "2", "100000", "1", "$$1", "$$1"},
+      {"80", "2", "100000", "3000000000", "2", "3000000000"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.address) + " / " + c.length + " / " + c.speed);
+    FakeBridge::Install();
+    data[0] = c.entry1;
+    data[1] = c.entry2;
+    out = Answers();
+    try {
+      Write_I2C_Data(c.address, data, c.length, c.speed, out.code, out.status);
+      ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError &error) {
+      EXPECT_EQ(error.Message(), QStringLiteral("'%1' ist kein gültiger Integerwert").arg(c.named));
+    }
+    EXPECT_EQ(out.code, "");
+    EXPECT_EQ(out.status, "");
+    EXPECT_TRUE(FakeBridge::Calls().empty());
+  }
+
+  data = Filled("9");
+  EXPECT_THROW(Read_I2C_Data("80", "2", "FF", data, out.code, out.status), EConvertError);
+  EXPECT_EQ(data, I2C_Data_Texts());
+  EXPECT_TRUE(FakeBridge::Calls().empty());
+}
+
+TEST_F(I2cTransfers, ReadFillsTheFirstNEntriesOnSuccess)
+{
+  data = Filled("old");
+  FakeBridge::Answers("ReadI2cData", Received({10, 255, 77}, 0));
+  Read_I2C_Data("$1D0", "2", "400000", data, out.code, out.status);
+  EXPECT_EQ(out.code, "0");
+  EXPECT_EQ(out.status, "OK");
+  I2C_Data_Texts expected;
+  expected[0] = "10";
+  expected[1] = "255";
+  EXPECT_EQ(data, expected);
+  ASSERT_EQ(FakeBridge::Calls().size(), 1u);
+  const BridgeCall &call = FakeBridge::Calls()[0];
+  EXPECT_EQ(call.name, "ReadI2cData");
+  EXPECT_EQ(call.args[0], 0xD0);
+  EXPECT_EQ(call.args[2], 2);
+  EXPECT_EQ(call.args[3], 400000);
+}
+
+TEST_F(I2cTransfers, ResultsFollowTheSignRule)
+{
+  const struct {
+    int32_t result;
+    const char *code, *status;
+  } results[] = {{0, "0", "OK"}, {3, "3", "OK"}, {-5, "-5", "FAIL"}, {-1, "-1", "FAIL"}};
+  for (const auto &r : results) {
+    SCOPED_TRACE(r.code);
+    FakeBridge::Install();
+    FakeBridge::Answers("WriteI2cData", r.result);
+    // The library fills the buffer even when it fails; a failed read shows none of it.
+    FakeBridge::Answers("ReadI2cData", Received({1, 2, 3}, r.result));
+    FakeBridge::Answers("StopI2cDataTransfer", r.result);
+
+    data = Filled("1");
+    Write_I2C_Data("80", data, "3", "100000", out.code, out.status);
+    EXPECT_EQ(out.code, r.code);
+    EXPECT_EQ(out.status, r.status);
+
+    Read_I2C_Data("80", "3", "100000", data, out.code, out.status);
+    EXPECT_EQ(out.code, r.code);
+    EXPECT_EQ(out.status, r.status);
+    if (r.result < 0) {
+      EXPECT_EQ(data, I2C_Data_Texts());
+    } else {
+      EXPECT_EQ(data[2], "3");
+      EXPECT_EQ(data[3], "");
+    }
+
+    out = Answers();
+    Stop_I2C_DataTransfer(out.code, out.status);
+    EXPECT_EQ(out.code, r.code);
+    EXPECT_EQ(out.status, r.status);
+    ASSERT_EQ(FakeBridge::CallsOf("StopI2cDataTransfer").size(), 1u);
+    EXPECT_TRUE(FakeBridge::CallsOf("StopI2cDataTransfer")[0].args.empty());
+  }
+}

@@ -1,10 +1,485 @@
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <vector>
+
+namespace {
+
+const char *const SendGrid = "StringGrid_Sen_i2c_Data";
+const char *const ReceiveGrid = "StringGrid_Rec_i2c_Data";
+
+QTableWidget *Grid(TForm1 &form, const char *name)
+{
+  return Child<QTableWidget>(form, name);
+}
+
+QString Cell(TForm1 &form, const char *grid, int row, int column)
+{
+  const QTableWidgetItem *cell = Grid(form, grid)->item(row, column);
+  return cell ? cell->text() : QString();
+}
+
+void SetCell(TForm1 &form, const char *grid, int row, int column, const QString &text)
+{
+  Grid(form, grid)->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void ShowTab(TForm1 &form, const char *sheet)
+{
+  Child<QTabWidget>(form, "PageControl1")->setCurrentWidget(Child(form, sheet));
+}
+
+// The texts of one column, rows 1 to the last.
+QStringList Column(TForm1 &form, const char *grid, int column)
+{
+  QStringList texts;
+  for (int row = 1; row < Grid(form, grid)->rowCount(); ++row)
+    texts << Cell(form, grid, row, column);
+  return texts;
+}
+
+QStringList Numbers(int count)
+{
+  QStringList numbers;
+  for (int row = 1; row <= count; ++row)
+    numbers << QString::number(row);
+  return numbers;
+}
+
+// A fixed cell: the button face, neither selectable nor editable.
+bool IsFixed(TForm1 &form, const char *grid, int row, int column)
+{
+  const QTableWidgetItem *cell = Grid(form, grid)->item(row, column);
+  return cell && cell->flags() == Qt::ItemIsEnabled &&
+         cell->background().color() == form.palette().color(QPalette::Button);
+}
+
+// Ends an edit that typing into the grid has opened, as the Return key does.
+void CommitEdit(QTableWidget *grid)
+{
+  // The view commits the editor's text through a queued call.
+  if (auto *editor = grid->findChild<QLineEdit *>()) {
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+}
+
+FakeBridge::Answer Received(std::vector<uint8_t> bytes, int32_t result)
+{
+  return [bytes, result](const BridgeCall &call) {
+    std::copy(bytes.begin(), bytes.end(), call.Pointer<uint8_t>(1));
+    return result;
+  };
+}
+
+void TypeRead(TForm1 &form, const QString &address, const QString &length, const QString &speed)
+{
+  Type(form, "Edit_Ri2c_Addr", address);
+  Type(form, "Edit_Receive_Length", length);
+  Type(form, "Edit_Rec_Bus_Speed", speed);
+}
+
+void TypeWrite(TForm1 &form, const QString &address, const QString &length, const QString &speed)
+{
+  Type(form, "Edit_Wi2c_Addr", address);
+  Type(form, "Edit_Transm_Length", length);
+  Type(form, "Edit_Tr_Bus_Speed", speed);
+}
+
+} // namespace
+
 class TstI2cTab : public QObject {
   Q_OBJECT
 
 private slots:
+  void init() { FakeBridge::Install(); }
+
+  void startState()
+  {
+    TForm1 form;
+    const struct {
+      const char *name, *text;
+      bool input;
+    } fields[] = {
+        {"Edit_Ri2c_Addr", "Ri2c_Addr", true},
+        {"Edit_Receive_Length", "Receive_Length", true},
+        {"Edit_Rec_Bus_Speed", "Rec_Bus_Speed", true},
+        {"Edit_i2C_Re_Res1", "i2C_Re_Res1", false},
+        {"Edit_i2C_Re_Res2", "i2C_Re_Res2", false},
+        {"Edit_Wi2c_Addr", "Wi2c_Addr", true},
+        {"Edit_Transm_Length", "Transm_Length", true},
+        {"Edit_Tr_Bus_Speed", "Tr_Bus_Speed", true},
+        {"Edit_i2C_Wr_Res1", "i2C_Wr_Res1", false},
+        {"Edit_i2C_Wr_Res2", "i2C_Wr_Res2", false},
+        {"Edit_Stop_Res1", "Stop_Res1", false},
+        {"Edit_Stop_Res2", "Stop_Res2", false},
+    };
+    const QColor green(128, 255, 128);
+    for (const auto &f : fields) {
+      QCOMPARE(Text(form, f.name), QString::fromUtf8(f.text));
+      QCOMPARE(Child(form, f.name)->isEnabled(), f.input);
+      QCOMPARE(Child(form, f.name)->palette().color(QPalette::Base) == green, f.input);
+    }
+    QCOMPARE(Child<QPushButton>(form, "Button_Stop_I2C_DataTransfer")->text(),
+             QStringLiteral("Stop_I2C_DataTransfer"));
+
+    const struct {
+      const char *name;
+      int rows;
+      bool editable;
+    } grids[] = {{SendGrid, 1025, true}, {ReceiveGrid, 5, false}};
+    for (const auto &g : grids) {
+      QTableWidget *grid = Grid(form, g.name);
+      QCOMPARE(grid->columnCount(), 2);
+      QCOMPARE(grid->rowCount(), g.rows);
+      QCOMPARE(grid->columnWidth(1), 64);
+      QCOMPARE(grid->rowHeight(g.rows - 1), 24);
+      QVERIFY(grid->horizontalHeader()->isHidden());
+      QVERIFY(grid->verticalHeader()->isHidden());
+      QCOMPARE(grid->editTriggers() != QAbstractItemView::NoEditTriggers, g.editable);
+      QCOMPARE(grid->palette().color(QPalette::Base) == green, g.editable);
+      QVERIFY(IsFixed(form, g.name, 0, 0));
+      QVERIFY(IsFixed(form, g.name, 0, 1));
+      QCOMPARE(Cell(form, g.name, 0, 1), QString());
+    }
+    QCOMPARE(Column(form, ReceiveGrid, 0), QStringList({"", "", "", ""}));
+    QVERIFY(IsFixed(form, ReceiveGrid, 4, 0));
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void showingTheTabNumbersTheSendGrid()
+  {
+    TForm1 form;
+    ShowTab(form, "TabSheet9");
+    QCOMPARE(Column(form, SendGrid, 0), Numbers(1024));
+    QVERIFY(IsFixed(form, SendGrid, 1, 0));
+    QVERIFY(IsFixed(form, SendGrid, 1024, 0));
+
+    SetCell(form, SendGrid, 1, 1, "$12");
+    Grid(form, SendGrid)->item(7, 0)->setText("x");
+    ShowTab(form, "TabSheet1");
+    QCOMPARE(Cell(form, SendGrid, 7, 0), QStringLiteral("x"));
+    ShowTab(form, "TabSheet9");
+    QCOMPARE(Column(form, SendGrid, 0), Numbers(1024));
+    QCOMPARE(Cell(form, SendGrid, 1, 1), QStringLiteral("$12"));
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void writeSendsTheTypedRowsOnly()
+  {
+    TForm1 form;
+    form.show();
+    ShowTab(form, "TabSheet9");
+    std::vector<uint8_t> sent;
+    FakeBridge::Answers("WriteI2cData", [&sent](const BridgeCall &call) {
+      const uint8_t *data = call.Pointer<uint8_t>(1);
+      sent.assign(data, data + call.args.at(2));
+      return 0;
+    });
+    // Row 1 typed through the grid's own editor; row 4 would fail the check.
+    QTableWidget *grid = Grid(form, SendGrid);
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClicks(grid, "1");
+    CommitEdit(grid);
+    QCOMPARE(Cell(form, SendGrid, 1, 1), QStringLiteral("1"));
+    SetCell(form, SendGrid, 2, 1, "$FF");
+    SetCell(form, SendGrid, 3, 1, "300");
+    SetCell(form, SendGrid, 4, 1, "-5");
+    TypeWrite(form, "$1A0", "3", "100000");
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("0"));
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
+    QCOMPARE(sent, std::vector<uint8_t>({1, 255, 44}));
+    const BridgeCall call = FakeBridge::CallsOf("WriteI2cData").at(0);
+    QCOMPARE(call.args[0], 160);
+    QCOMPARE(call.args[3], 100000);
+    QCOMPARE(FakeBridge::Calls().size(), size_t(1));
+  }
+
+  void fixedCellsCannotBeEdited()
+  {
+    TForm1 form;
+    form.show();
+    ShowTab(form, "TabSheet9");
+    QTableWidget *grid = Grid(form, SendGrid);
+    grid->setFocus();
+    grid->setCurrentCell(5, 0);
+    QTest::keyClicks(grid, "9");
+    CommitEdit(grid);
+    QCOMPARE(Cell(form, SendGrid, 5, 0), QStringLiteral("5"));
+  }
+
+  void writeRefusesAnEmptyRowWithinTheLength()
+  {
+    TForm1 form;
+    ShowTab(form, "TabSheet9");
+    SetCell(form, SendGrid, 1, 1, "1");
+    TypeWrite(form, "80", "2", "100000");
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("-66"));
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("NoHEX"));
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void placeholdersChangeNothingButTheWriteAnswers()
+  {
+    TForm1 form;
+    ShowTab(form, "TabSheet9");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 5);
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("i2C_Re_Res1"));
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), QStringLiteral("i2C_Re_Res2"));
+
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("-66"));
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("NoHEX"));
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void receiveGridFollowsEachReadLength()
+  {
+    TForm1 form;
+    ShowTab(form, "TabSheet9");
+    FakeBridge::Answers("ReadI2cData", Received({10, 0, 255}, 0));
+    TypeRead(form, "$50", "3", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 4);
+    QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(3));
+    QCOMPARE(Column(form, ReceiveGrid, 1), QStringList({"10", "0", "255"}));
+    QVERIFY(IsFixed(form, ReceiveGrid, 3, 0));
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("0"));
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), QStringLiteral("OK"));
+
+    TypeRead(form, "$50", "0", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 1);
+    QCOMPARE(FakeBridge::CallsOf("ReadI2cData").at(1).args[2], 0);
+
+    TypeRead(form, "$50", "3", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    FakeBridge::Answers("ReadI2cData", Received({7, 8}, 0));
+    TypeRead(form, "$50", "2", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 3);
+    QCOMPARE(Column(form, ReceiveGrid, 1), QStringList({"7", "8"}));
+    QCOMPARE(Cell(form, ReceiveGrid, 0, 1), QString());
+  }
+
+  void failedReadsNumberEmptyRows_data()
+  {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("address rejected") << "Ri2c_Addr" << 0 << "-66"
+                                      << "NoHEX";
+    QTest::newRow("no acknowledge") << "$51" << -5 << "-5"
+                                    << "FAIL";
+  }
+
+  void failedReadsNumberEmptyRows()
+  {
+    QFETCH(QString, address);
+    QFETCH(int, result);
+    QFETCH(QString, code);
+    QFETCH(QString, status);
+    TForm1 form;
+    FakeBridge::Answers("ReadI2cData", Received({1, 2, 3}, 0));
+    TypeRead(form, "$50", "3", "100000");
+    Click(form, "Button_Read_I2C_Data");
+
+    FakeBridge::Answers("ReadI2cData", Received({4, 5, 6}, result));
+    TypeRead(form, address, "3", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 4);
+    QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(3));
+    QCOMPARE(Column(form, ReceiveGrid, 1), QStringList({"", "", ""}));
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), code);
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), status);
+  }
+
+  void lengthsBeyondTheGridAreRefused_data()
+  {
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<int>("receiveRows");
+    QTest::addColumn<QString>("readCode");
+    QTest::newRow("1025") << "1025" << 1025 << "-66";
+    QTest::newRow("$7FFFFFFF") << "$7FFFFFFF" << 1025 << "-66";
+    QTest::newRow("$80000000") << "$80000000" << 1 << "-66";
+    QTest::newRow("$FFFFFFFF") << "$FFFFFFFF" << 1 << "-66";
+    // Fails the check: the read handler ends at once.
+    QTest::newRow("-1") << "-1" << 5 << "i2C_Re_Res1";
+  }
+
+  void lengthsBeyondTheGridAreRefused()
+  {
+    QFETCH(QString, length);
+    QFETCH(int, receiveRows);
+    QFETCH(QString, readCode);
+    TForm1 form;
+    ShowTab(form, "TabSheet9");
+    SetCell(form, SendGrid, 1024, 1, "1");
+    TypeWrite(form, "80", length, "100000");
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("-66"));
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("NoHEX"));
+    QCOMPARE(Grid(form, SendGrid)->rowCount(), 1025);
+
+    TypeRead(form, "80", length, "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), receiveRows);
+    if (receiveRows != 5)
+      QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(receiveRows - 1));
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), readCode);
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void theFullGridTravelsBothWays()
+  {
+    TForm1 form;
+    ShowTab(form, "TabSheet9");
+    std::vector<uint8_t> sent;
+    FakeBridge::Answers("WriteI2cData", [&sent](const BridgeCall &call) {
+      const uint8_t *data = call.Pointer<uint8_t>(1);
+      sent.assign(data, data + call.args.at(2));
+      return 0;
+    });
+    for (int row = 1; row <= 1024; ++row)
+      SetCell(form, SendGrid, row, 1, QString::number(row));
+    TypeWrite(form, "80", "1024", "100000");
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
+    QCOMPARE(sent.size(), size_t(1024));
+    QCOMPARE(sent[1023], uint8_t(0));
+
+    FakeBridge::Answers("ReadI2cData", Received(std::vector<uint8_t>(1024, 7), 0));
+    TypeRead(form, "80", "$400", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 1025);
+    QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(1024));
+    QCOMPARE(Column(form, ReceiveGrid, 1), QStringList(1024, "7"));
+  }
+
+  void conversionErrorOfTheLengthChangesNothing_data()
+  {
+    QTest::addColumn<QString>("length");
+    QTest::newRow("empty") << "";
+    QTest::newRow("hex without $") << "FF";
+  }
+
+  void conversionErrorOfTheLengthChangesNothing()
+  {
+    QFETCH(QString, length);
+    TForm1 form;
+    ErrorBoxCatcher boxes;
+    TypeRead(form, "80", length, "100000");
+    TypeWrite(form, "80", length, "100000");
+    Click(form, "Button_Read_I2C_Data");
+    Click(form, "Button_Write_I2C_Data");
+    const QString text = QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(length);
+    QCOMPARE(boxes.texts, std::vector<QString>({text, text}));
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 5);
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("i2C_Re_Res1"));
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("i2C_Wr_Res1"));
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("i2C_Wr_Res2"));
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  void conversionErrorInsideTheReadLeavesEmptiedRows()
+  {
+    TForm1 form;
+    ErrorBoxCatcher boxes;
+    FakeBridge::Answers("ReadI2cData", Received({1, 2, 3, 4, 5, 6}, 0));
+    TypeRead(form, "$50", "6", "100000");
+    Click(form, "Button_Read_I2C_Data");
+
+    TypeRead(form, "$50", "2", "FF");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(boxes.texts, std::vector<QString>({"'FF' ist kein gültiger Integerwert."}));
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 3);
+    QCOMPARE(Column(form, ReceiveGrid, 0), QStringList({"", ""}));
+    QCOMPARE(Column(form, ReceiveGrid, 1), QStringList({"", ""}));
+    QVERIFY(IsFixed(form, ReceiveGrid, 2, 0));
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("0"));
+    QCOMPARE(FakeBridge::CallsOf("ReadI2cData").size(), size_t(1));
+  }
+
+  void stopShowsTheLibraryAnswer()
+  {
+    TForm1 form;
+    FakeBridge::Answers("StopI2cDataTransfer", -6);
+    Click(form, "Button_Stop_I2C_DataTransfer");
+    QCOMPARE(Text(form, "Edit_Stop_Res1"), QStringLiteral("-6"));
+    QCOMPARE(Text(form, "Edit_Stop_Res2"), QStringLiteral("FAIL"));
+    FakeBridge::Answers("StopI2cDataTransfer", 0);
+    Click(form, "Button_Stop_I2C_DataTransfer");
+    QCOMPARE(Text(form, "Edit_Stop_Res1"), QStringLiteral("0"));
+    QCOMPARE(Text(form, "Edit_Stop_Res2"), QStringLiteral("OK"));
+  }
+
+  void endToEndWriteThenReadBackFromTheMemory()
+  {
+    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
+    QCOMPARE(Bridge.DllInit(), 0);
+    TForm1 form;
+    ShowTab(form, "TabSheet9");
+    // The first byte sets the memory's pointer, the rest is stored from there.
+    const QStringList written = {"$20", "17", "$AB", "300"};
+    for (int row = 1; row <= written.size(); ++row)
+      SetCell(form, SendGrid, row, 1, written[row - 1]);
+    TypeWrite(form, "$50", "4", "100000");
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("0"));
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
+
+    TypeWrite(form, "$50", "1", "100000");
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
+    TypeRead(form, "$50", "3", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("0"));
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), QStringLiteral("OK"));
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 4);
+    QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(3));
+    QCOMPARE(Column(form, ReceiveGrid, 1), QStringList({"17", "171", "44"}));
+  }
+
+  void endToEndProbes_data()
+  {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("memory") << "$50"
+                            << "0"
+                            << "OK";
+    QTest::newRow("empty address") << "$51"
+                                   << "-5"
+                                   << "FAIL";
+  }
+
+  void endToEndProbes()
+  {
+    QFETCH(QString, address);
+    QFETCH(QString, code);
+    QFETCH(QString, status);
+    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
+    QCOMPARE(Bridge.DllInit(), 0);
+    TForm1 form;
+    TypeWrite(form, address, "0", "100000");
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), code);
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), status);
+    TypeRead(form, address, "0", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 1);
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), code);
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), status);
+  }
 };
 
 QTEST_MAIN(TstI2cTab)
