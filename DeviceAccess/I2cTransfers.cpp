@@ -71,7 +71,8 @@ void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Text
     return;
   }
 
-  uint8_t buffer[I2C_Transfer_Limit];
+  // Zeroed, so that bytes a library leaves unfilled never show stale stack memory.
+  uint8_t buffer[I2C_Transfer_Limit] = {};
   const int32_t result = Bridge.ReadI2cData(LowByte(a), buffer, n, s);
   Answer(result, code, status);
   // After a failure the buffer holds whatever the library left there.

@@ -285,3 +285,13 @@ TEST_F(I2cTransfers, ResultsFollowTheSignRule)
     EXPECT_TRUE(FakeBridge::CallsOf("StopI2cDataTransfer")[0].args.empty());
   }
 }
+
+TEST_F(I2cTransfers, BytesTheLibraryLeavesUnfilledReadAsZero)
+{
+  FakeBridge::Answers("ReadI2cData", 0);
+  Read_I2C_Data("$50", "3", "100000", data, out.code, out.status);
+  EXPECT_EQ(out.status, "OK");
+  EXPECT_EQ(data[0], "0");
+  EXPECT_EQ(data[1], "0");
+  EXPECT_EQ(data[2], "0");
+}
