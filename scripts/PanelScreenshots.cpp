@@ -1,0 +1,105 @@
+// Takes a picture of each of the panel's eight tabs on the simulated chip, after the
+// tab's reading buttons have been pressed, for the README.
+// Usage: panel-screenshots <folder>
+#include "Bridge.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <cstdio>
+
+namespace {
+
+const QColor InputGreen(128, 255, 128);
+
+void Type(QWidget &form, const char *edit, const QString &text)
+{
+  form.findChild<QLineEdit *>(QString::fromLatin1(edit))->setText(text);
+}
+
+void Click(QWidget &form, const char *button)
+{
+  form.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+}
+
+// Fills the green fields of every reading group box with 1 (selector 1 is the chip's current
+// settings, pin 1 a GPIO pin) and presses its buttons in order.
+void PressReadingButtons(QWidget &page)
+{
+  for (QGroupBox *box : page.findChildren<QGroupBox *>()) {
+    if (box->title() != QStringLiteral("READ / GET"))
+      continue;
+    for (QLineEdit *edit : box->findChildren<QLineEdit *>())
+      if (edit->isEnabled() && edit->palette().color(QPalette::Base) == InputGreen)
+        edit->setText(QStringLiteral("1"));
+    for (QPushButton *button : box->findChildren<QPushButton *>())
+      button->click();
+  }
+}
+
+// Writes three bytes to the memory at 0x50 and reads them back.
+void TransferI2cBytes(QWidget &form)
+{
+  auto *send = form.findChild<QTableWidget *>(QStringLiteral("StringGrid_Sen_i2c_Data"));
+  const QStringList bytes = {"0", "17", "34", "51"};
+  for (int row = 1; row <= bytes.size(); ++row)
+    send->setItem(row, 1, new QTableWidgetItem(bytes[row - 1]));
+  Type(form, "Edit_Wi2c_Addr", "$50");
+  Type(form, "Edit_Tr_Bus_Speed", "100000");
+  Type(form, "Edit_Transm_Length", "4");
+  Click(form, "Button_Write_I2C_Data");
+  // A one-byte write sets the memory's address pointer back to 0.
+  Type(form, "Edit_Transm_Length", "1");
+  Click(form, "Button_Write_I2C_Data");
+  Type(form, "Edit_Transm_Length", "4");
+  Type(form, "Edit_Ri2c_Addr", "$50");
+  Type(form, "Edit_Receive_Length", "3");
+  Type(form, "Edit_Rec_Bus_Speed", "100000");
+  Click(form, "Button_Read_I2C_Data");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: panel-screenshots <folder>\n");
+    return 2;
+  }
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  const QString failure = BindBridge(ResolveBridgeFile(QStringLiteral("libbridge-sim.so"),
+                                                       QCoreApplication::applicationDirPath()));
+  if (!failure.isEmpty()) {
+    std::fprintf(stderr, "%s\n", qPrintable(failure));
+    return 1;
+  }
+
+  TForm1 form;
+  form.show();
+  Click(form, "Button_DLLStart");
+  auto *pages = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+  for (int index = 0; index < pages->count(); ++index) {
+    pages->setCurrentIndex(index);
+    QWidget &page = *pages->widget(index);
+    if (page.objectName() == QStringLiteral("TabSheet9"))
+      TransferI2cBytes(form);
+    else
+      PressReadingButtons(page);
+    QApplication::processEvents();
+    const QString file = folder.filePath(QStringLiteral("tab%1-%2.png").arg(index + 1).arg(
+        page.objectName().toLower()));
+    if (!form.grab().save(file)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+      return 1;
+    }
+    std::printf("%s\n", qPrintable(file));
+  }
+  return 0;
+}
