@@ -92,6 +92,12 @@ QString OkOrFail(bool failed)
   return failed ? StatusFail : StatusOk;
 }
 
+void AnswerResult(int32_t result, QString &code, QString &status)
+{
+  code = CodeText(result);
+  status = OkOrFail(result < 0);
+}
+
 void DLLStart(QString &code, QString &status)
 {
   const int32_t result = Bridge.DllInit();

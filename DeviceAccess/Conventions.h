@@ -48,5 +48,14 @@ QString CodeText(int32_t result);
 // "FAIL" when failed, else "OK".
 QString OkOrFail(bool failed);
 
+// The usual answer to a bridge result: the result in decimal, "FAIL" when negative, else "OK".
+void AnswerResult(int32_t result, QString &code, QString &status);
+
+// An 8-bit bridge argument: the low 8 bits of a converted value, with no range check.
+inline uint8_t LowByte(int32_t value)
+{
+  return static_cast<uint8_t>(value & 0xFF);
+}
+
 // Starts the bridge library: code text the result of DllInit, status "OK" only for 0.
 void DLLStart(QString &code, QString &status);

@@ -34,8 +34,7 @@ void SetBySelector(int32_t(BRIDGE_CALL *function)(int32_t, int32_t), const QStri
   const int32_t selectorValue = Text_To_Int(selector);
   const int32_t settingValue = Text_To_Int(setting);
   const int32_t result = function(selectorValue, settingValue);
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
+  AnswerResult(result, code, status);
 }
 
 } // namespace
@@ -55,8 +54,7 @@ void Get_Dac_Value(QString &code, QString &status)
   code.clear();
   status.clear();
   const int32_t result = Bridge.GetDacValue();
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
+  AnswerResult(result, code, status);
 }
 
 void Set_DAC_Vref(QString selector, QString reference, QString &code, QString &status)

@@ -4,26 +4,11 @@
 
 uint16_t ADC_Data_Buffer[3] = {};
 
-namespace {
-
-void Answer(int32_t result, QString &code, QString &status)
-{
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
-}
-
-uint8_t LowByte(int32_t value)
-{
-  return static_cast<uint8_t>(value & 0xFF);
-}
-
-} // namespace
-
 void Reset_Device(QString &code, QString &status)
 {
   code.clear();
   status.clear();
-  Answer(Bridge.ResetDevice(), code, status);
+  AnswerResult(Bridge.ResetDevice(), code, status);
 }
 
 void Get_ADC_Data(QString &adc1, QString &adc2, QString &adc3, QString &code, QString &status)
@@ -34,7 +19,7 @@ void Get_ADC_Data(QString &adc1, QString &adc2, QString &adc3, QString &code, QS
   code.clear();
   status.clear();
   const int32_t result = Bridge.GetAdcData(ADC_Data_Buffer);
-  Answer(result, code, status);
+  AnswerResult(result, code, status);
   // After a failure the buffer holds whatever the library left there.
   if (result < 0)
     return;
@@ -47,7 +32,7 @@ void Clear_Int_Pin_State(QString &code, QString &status)
 {
   code.clear();
   status.clear();
-  Answer(Bridge.ClearInterruptPinState(), code, status);
+  AnswerResult(Bridge.ClearInterruptPinState(), code, status);
 }
 
 void Read_GPIO_PinValue(QString pinNumber, QString &code, QString &status)
@@ -59,7 +44,7 @@ void Read_GPIO_PinValue(QString pinNumber, QString &code, QString &status)
     return;
   }
   const int32_t pin = Text_To_Int(pinNumber);
-  Answer(Bridge.ReadGpioPinValue(LowByte(pin)), code, status);
+  AnswerResult(Bridge.ReadGpioPinValue(LowByte(pin)), code, status);
 }
 
 void Write_GPIO_PinValue(QString pinNumber, QString pinValue, QString &code, QString &status)
@@ -72,5 +57,5 @@ void Write_GPIO_PinValue(QString pinNumber, QString pinValue, QString &code, QSt
   }
   const int32_t pin = Text_To_Int(pinNumber);
   const int32_t value = Text_To_Int(pinValue);
-  Answer(Bridge.WriteGpioPinValue(LowByte(pin), LowByte(value)), code, status);
+  AnswerResult(Bridge.WriteGpioPinValue(LowByte(pin), LowByte(value)), code, status);
 }

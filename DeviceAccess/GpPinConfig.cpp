@@ -35,9 +35,9 @@ QString DesignationEntry(uint8_t code, int pin)
          QLatin1String(code < DesignationCodes ? DesignationSuffix[code][pin] : "");
 }
 
-uint8_t LowByte(const QString &text)
+uint8_t ConvertedByte(const QString &text)
 {
-  return static_cast<uint8_t>(Text_To_Int(text));
+  return LowByte(Text_To_Int(text));
 }
 
 bool AllAccepted(std::initializer_list<const PinTexts *> groups)
@@ -63,7 +63,7 @@ void Get_GP_Pin_Config(QString selector, PinTexts &designations, PinTexts &direc
   }
 
   GpPinConfig &buffer = GP_Pin_Config_Buffer;
-  const int32_t result = Bridge.GetGpPinConfiguration(LowByte(selector), buffer.Designation,
+  const int32_t result = Bridge.GetGpPinConfiguration(ConvertedByte(selector), buffer.Designation,
                                                       buffer.Direction, buffer.Output_Value);
   code = CodeText(result);
   if (result < 0) {
@@ -92,18 +92,17 @@ void Set_GP_Pin_Config(QString selector, PinTexts designations, PinTexts directi
     return;
   }
 
-  const uint8_t which = LowByte(selector);
+  const uint8_t which = ConvertedByte(selector);
   GpPinConfig &buffer = GP_Pin_Config_Buffer;
   for (int pin = 0; pin < 4; ++pin) {
-    buffer.Designation[pin] = LowByte(designations[pin]);
-    buffer.Direction[pin] = LowByte(directions[pin]);
-    buffer.Output_Value[pin] = LowByte(outputValues[pin]);
+    buffer.Designation[pin] = ConvertedByte(designations[pin]);
+    buffer.Direction[pin] = ConvertedByte(directions[pin]);
+    buffer.Output_Value[pin] = ConvertedByte(outputValues[pin]);
   }
 
   const int32_t result = Bridge.SetGpPinConfiguration(which, buffer.Designation, buffer.Direction,
                                                       buffer.Output_Value);
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
+  AnswerResult(result, code, status);
 }
 
 void Get_GP_Pin_Dir(QString selector, QString pin, QString &code, QString &status)
@@ -115,8 +114,8 @@ void Get_GP_Pin_Dir(QString selector, QString pin, QString &code, QString &statu
     return;
   }
 
-  const uint8_t which = LowByte(selector);
-  const uint8_t pinNumber = LowByte(pin);
+  const uint8_t which = ConvertedByte(selector);
+  const uint8_t pinNumber = ConvertedByte(pin);
   const int32_t result = Bridge.GetGpPinDirection(which, pinNumber);
   code = CodeText(result);
   status = result == 0   ? QStringLiteral("Output")
@@ -134,10 +133,9 @@ void Set_GP_Pin_Dir(QString selector, QString pin, QString direction, QString &c
     return;
   }
 
-  const uint8_t which = LowByte(selector);
-  const uint8_t pinNumber = LowByte(pin);
-  const uint8_t newDirection = LowByte(direction);
+  const uint8_t which = ConvertedByte(selector);
+  const uint8_t pinNumber = ConvertedByte(pin);
+  const uint8_t newDirection = ConvertedByte(direction);
   const int32_t result = Bridge.SetGpPinDirection(which, pinNumber, newDirection);
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
+  AnswerResult(result, code, status);
 }

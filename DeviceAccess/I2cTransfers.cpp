@@ -4,17 +4,6 @@
 
 namespace {
 
-void Answer(int32_t result, QString &code, QString &status)
-{
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
-}
-
-uint8_t LowByte(int32_t value)
-{
-  return static_cast<uint8_t>(value & 0xFF);
-}
-
 // A longer or negative count would run past the data texts and the byte buffer.
 bool WithinLimit(int32_t count)
 {
@@ -49,7 +38,7 @@ void Write_I2C_Data(QString address, const I2C_Data_Texts &data, QString length,
   uint8_t buffer[I2C_Transfer_Limit];
   for (int32_t i = 0; i < n; ++i)
     buffer[i] = LowByte(Text_To_Int(data[i]));
-  Answer(Bridge.WriteI2cData(LowByte(a), buffer, n, s), code, status);
+  AnswerResult(Bridge.WriteI2cData(LowByte(a), buffer, n, s), code, status);
 }
 
 void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Texts &data,
@@ -74,7 +63,7 @@ void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Text
   // Zeroed, so that bytes a library leaves unfilled never show stale stack memory.
   uint8_t buffer[I2C_Transfer_Limit] = {};
   const int32_t result = Bridge.ReadI2cData(LowByte(a), buffer, n, s);
-  Answer(result, code, status);
+  AnswerResult(result, code, status);
   // After a failure the buffer holds whatever the library left there.
   if (result < 0)
     return;
@@ -86,5 +75,5 @@ void Stop_I2C_DataTransfer(QString &code, QString &status)
 {
   code.clear();
   status.clear();
-  Answer(Bridge.StopI2cDataTransfer(), code, status);
+  AnswerResult(Bridge.StopI2cDataTransfer(), code, status);
 }

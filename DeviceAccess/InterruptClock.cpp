@@ -30,8 +30,7 @@ std::optional<int32_t> ReadBySelector(int32_t(BRIDGE_CALL *function)(int32_t),
     return std::nullopt;
   }
   const int32_t result = function(Text_To_Int(selector));
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
+  AnswerResult(result, code, status);
   return result;
 }
 
@@ -83,8 +82,7 @@ void Set_Int_Pin_Mode(QString selector, QString mode, QString &code, QString &st
   const int32_t selectorValue = Text_To_Int(selector);
   const int32_t modeValue = Text_To_Int(mode);
   const int32_t result = Bridge.SetInterruptPinMode(selectorValue, modeValue);
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
+  AnswerResult(result, code, status);
 }
 
 void Get_Clock_Pin_Div_Val(QString selector, QString &code, QString &status, QString &divisor)
@@ -123,6 +121,5 @@ void Set_Clock_Pin_Config(QString selector, QString divider, QString dutyCycle, 
   const int32_t dutyCycleValue = Text_To_Int(dutyCycle);
   const int32_t result =
       Bridge.SetClockPinConfiguration(selectorValue, dividerValue, dutyCycleValue);
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
+  AnswerResult(result, code, status);
 }

@@ -9,17 +9,11 @@ namespace {
 using PinGetter = decltype(&BridgeTable::GetInitialPinValueLedUartTx);
 using PinSetter = decltype(&BridgeTable::SetInitialPinValueLedUartTx);
 
-void Answer(int32_t result, QString &code, QString &status)
-{
-  code = CodeText(result);
-  status = OkOrFail(result < 0);
-}
-
 void GetPinValue(PinGetter getter, QString &code, QString &status)
 {
   code.clear();
   status.clear();
-  Answer((Bridge.*getter)(), code, status);
+  AnswerResult((Bridge.*getter)(), code, status);
 }
 
 void SetPinValue(PinSetter setter, const QString &value, QString &code, QString &status)
@@ -30,7 +24,7 @@ void SetPinValue(PinSetter setter, const QString &value, QString &code, QString 
     Reject(code, status);
     return;
   }
-  Answer((Bridge.*setter)(Text_To_Int(value)), code, status);
+  AnswerResult((Bridge.*setter)(Text_To_Int(value)), code, status);
 }
 
 } // namespace

@@ -122,9 +122,8 @@ void Get_Rem_Wakeup_Enable(QString &code, QString &status)
 void Set_Rem_Wakeup_Enable(const QString &value, QString &code, QString &status)
 {
   SetSwitch(
-      value, WakeupWrite,
-      [](int32_t v) { return Bridge.SetUsbRemoteWakeupEnable(static_cast<uint8_t>(v)); }, code,
-      status);
+      value, WakeupWrite, [](int32_t v) { return Bridge.SetUsbRemoteWakeupEnable(LowByte(v)); },
+      code, status);
 }
 
 void Get_Current_Requirement(QString &code, QString &status)
@@ -152,8 +151,7 @@ void Set_Ser_Num_En_Enable(const QString &value, QString &code, QString &status)
 {
   SetSwitch(
       value, SerialEnumerationWrite,
-      [](int32_t v) { return Bridge.SetSerialNumberEnumerationEnable(static_cast<uint8_t>(v)); },
-      code, status);
+      [](int32_t v) { return Bridge.SetSerialNumberEnumerationEnable(LowByte(v)); }, code, status);
 }
 
 void Get_Connection_Status(QString &connection, QString &code)
