@@ -1,7 +1,7 @@
 // The window's heaviest clicks, a simple one and tab switches, offscreen over the null
 // bridge. Each is timed in the process's CPU time, so that Qt's painting threads count
-// and other processes on the machine do not: bare (the handler's own work, the repaint
-// that follows is untimed) and "painted" (the repaint included).
+// and other processes on the machine do not: bare (the handler's own work; the repaint
+// that follows is untimed) and "painted" (each action's repaint included).
 #include "BareWindow.h"
 #include "NullBridge.h"
 #include "Unit1.h"
@@ -19,12 +19,17 @@
 
 namespace {
 
-QWidget *Form = nullptr;
-QWidget *Bare = nullptr;
+TForm1 *Form = nullptr;
+// Found once: a lookup by name would cost more than the click.
+QPushButton *SimpleButton = nullptr;
+QLineEdit *Toggled = nullptr;
 
-TForm1 *Panel()
+// Types the accepted text and "G" by turns.
+void Toggle(const char *accepted)
 {
-  return static_cast<TForm1 *>(Form);
+  static bool refuse = false;
+  refuse = !refuse;
+  Toggled->setText(QLatin1String(refuse ? "G" : accepted));
 }
 
 template <typename Widget = QWidget> Widget *Child(QWidget *window, const char *name)
@@ -53,14 +58,20 @@ double CpuSeconds()
   return now.tv_sec + now.tv_nsec * 1e-9;
 }
 
+// Reading the process CPU clock costs about 1.5 us on this kind of machine, so each timing
+// covers a batch of actions and reports the time of one.
+constexpr int Batch = 16;
+
 template <typename Body> void Timed(benchmark::State &state, bool painted, Body &&body)
 {
   for (auto _ : state) {
     const double start = CpuSeconds();
-    body();
-    if (painted)
-      QApplication::processEvents();
-    state.SetIterationTime(CpuSeconds() - start);
+    for (int i = 0; i < Batch; ++i) {
+      body();
+      if (painted)
+        QApplication::processEvents();
+    }
+    state.SetIterationTime((CpuSeconds() - start) / Batch);
     if (!painted)
       QApplication::processEvents();
   }
@@ -80,7 +91,7 @@ const Action Actions[] = {
        Type("Edit_Receive_Length", "1024");
        Type("Edit_Rec_Bus_Speed", "100000");
      },
-     [] { Panel()->Button_Read_I2C_DataClick(); }},
+     [] { Form->Button_Read_I2C_DataClick(); }},
     {"Button_Write_I2C_DataClick/1024", 7,
      [] {
        Type("Edit_Wi2c_Addr", "$50");
@@ -90,17 +101,28 @@ const Action Actions[] = {
        for (int row = 1; row <= 1024; ++row)
          grid->setItem(row, 1, new QTableWidgetItem(QString::number(row & 0xFF)));
      },
-     [] { Panel()->Button_Write_I2C_DataClick(); }},
-    {"TabSheet9Show", 7, [] {}, [] { Panel()->TabSheet9Show(); }},
-    {"Button_Get_GP_Pin_ConfigurationClick", 3, [] { Type("Edit_GPIO_WTG", "1"); },
-     [] { Panel()->Button_Get_GP_Pin_ConfigurationClick(); }},
+     [] { Form->Button_Write_I2C_DataClick(); }},
+    {"TabSheet9Show", 7, [] {}, [] { Form->TabSheet9Show(); }},
+    // The small clicks get an input that is accepted and refused by turns, so that each click
+    // rewrites its answers ("0" and "OK", then "-66" and "NoHEX" with the pins' fields
+    // emptied); the typing is part of the timed action.
+    {"Button_Get_GP_Pin_ConfigurationClick", 3,
+     [] { Toggled = Child<QLineEdit>(Form, "Edit_GPIO_WTG"); },
+     [] {
+       Toggle("1");
+       Form->Button_Get_GP_Pin_ConfigurationClick();
+     }},
     // A simple click, through the button's signal and the guard.
     {"Button_Set_Dac_Value.click", 4,
      [] {
        Type("Edit_DACV_WTS", "1");
-       Type("Edit_SDAC_Value", "$1F");
+       Toggled = Child<QLineEdit>(Form, "Edit_SDAC_Value");
+       SimpleButton = Child<QPushButton>(Form, "Button_Set_Dac_Value");
      },
-     [] { Child<QPushButton>(Form, "Button_Set_Dac_Value")->click(); }},
+     [] {
+       Toggle("$1F");
+       SimpleButton->click();
+     }},
 };
 
 void RunAction(benchmark::State &state, const Action &action, bool painted)
@@ -111,25 +133,29 @@ void RunAction(benchmark::State &state, const Action &action, bool painted)
   Timed(state, painted, action.run);
 }
 
-// The first showing of the I2C tab in a new window makes the send grid's numbered cells.
-void FirstTabSheet9Show(benchmark::State &state)
+// The first switch to the I2C tab in a new window, which makes the send grid's numbered
+// cells.
+void FirstSwitchToI2c(benchmark::State &state, bool painted)
 {
   for (auto _ : state) {
-    state.PauseTiming();
     TForm1 fresh;
-    state.ResumeTiming();
+    fresh.show();
+    QApplication::processEvents();
+    auto *tabs = Child<QTabWidget>(&fresh, "PageControl1");
     const double start = CpuSeconds();
-    fresh.TabSheet9Show();
+    tabs->setCurrentIndex(7);
+    if (painted)
+      QApplication::processEvents();
     state.SetIterationTime(CpuSeconds() - start);
   }
 }
 
-// One switch per iteration, from the first tab to the other and back by turns; switching
-// to the panel's I2C tab also numbers its send grid.
-void TabSwitch(benchmark::State &state, QWidget **window, int page, bool painted)
+// From the first tab to the other and back by turns; switching to the panel's I2C tab also
+// renumbers its send grid.
+void TabSwitch(benchmark::State &state, QWidget *window, int page, bool painted)
 {
-  auto *tabs = Child<QTabWidget>(*window, "PageControl1");
-  ShowPage(*window, 0);
+  auto *tabs = Child<QTabWidget>(window, "PageControl1");
+  ShowPage(window, 0);
   int turn = 0;
   Timed(state, painted, [&] { tabs->setCurrentIndex((turn ^= 1) ? page : 0); });
 }
@@ -146,7 +172,6 @@ int main(int argc, char **argv)
   Form = &form;
   const std::unique_ptr<QWidget> bare = BareWindow();
   bare->show();
-  Bare = bare.get();
 
   for (bool painted : {false, true}) {
     const std::string suffix = painted ? "/painted" : "";
@@ -155,14 +180,18 @@ int main(int argc, char **argv)
           ->UseManualTime();
     for (int page : {1, 7}) {
       const std::string pages = "/0-" + std::to_string(page) + suffix;
-      benchmark::RegisterBenchmark(("TabSwitch" + pages).c_str(), TabSwitch, &Form, page, painted)
+      benchmark::RegisterBenchmark(("TabSwitch" + pages).c_str(), TabSwitch, Form, page, painted)
           ->UseManualTime();
-      benchmark::RegisterBenchmark(("TabSwitch.bare-window" + pages).c_str(), TabSwitch, &Bare,
+      benchmark::RegisterBenchmark(("TabSwitch.bare-window" + pages).c_str(), TabSwitch, bare.get(),
                                    page, painted)
           ->UseManualTime();
     }
+    // A new window each time: slow to set up, so fewer runs.
+    benchmark::RegisterBenchmark(("TabSwitch/0-7/first" + suffix).c_str(), FirstSwitchToI2c,
+                                 painted)
+        ->UseManualTime()
+        ->Iterations(40);
   }
-  benchmark::RegisterBenchmark("TabSheet9Show/first", FirstTabSheet9Show)->UseManualTime();
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
