@@ -62,8 +62,12 @@ void TForm1::SetupI2cOperationsTab()
 
 void TForm1::TabSheet9Show()
 {
+  QTableWidget *grid = ui->StringGrid_Sen_i2c_Data;
+  // The first showing makes 1024 cells: as for a read, one repaint instead of a notice each.
+  grid->viewport()->update();
+  const QSignalBlocker quietCells(grid->model());
   for (int row = 1; row <= I2C_Transfer_Limit; ++row)
-    FixedCell(ui->StringGrid_Sen_i2c_Data, row, 0)->setText(QString::number(row));
+    FixedCell(grid, row, 0)->setText(QString::number(row));
 }
 
 void TForm1::Button_Read_I2C_DataClick()
