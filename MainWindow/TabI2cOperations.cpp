@@ -5,6 +5,8 @@
 #include "ErrorBox.h"
 #include "ui_Unit1.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 
 namespace {
@@ -60,8 +62,12 @@ void TForm1::SetupI2cOperationsTab()
 
 void TForm1::TabSheet9Show()
 {
+  QTableWidget *grid = ui->StringGrid_Sen_i2c_Data;
+  // The first showing makes 1024 cells: as for a read, one repaint instead of a notice each.
+  grid->viewport()->update();
+  const QSignalBlocker quietCells(grid->model());
   for (int row = 1; row <= I2C_Transfer_Limit; ++row)
-    FixedCell(ui->StringGrid_Sen_i2c_Data, row, 0)->setText(QString::number(row));
+    FixedCell(grid, row, 0)->setText(QString::number(row));
 }
 
 void TForm1::Button_Read_I2C_DataClick()
@@ -75,6 +81,11 @@ void TForm1::Button_Read_I2C_DataClick()
 
   QTableWidget *grid = ui->StringGrid_Rec_i2c_Data;
   grid->setRowCount(rows + 1);
+  // A full read changes up to 4096 cells; told of each, the grid would spend over a
+  // millisecond on the notices. Nothing else listens to them, so the grid is repainted once
+  // instead, also when the read below throws.
+  grid->viewport()->update();
+  const QSignalBlocker quietCells(grid->model());
   for (int row = 1; row <= rows; ++row) {
     FixedCell(grid, row, 0)->setText(QString());
     delete grid->takeItem(row, 1);
