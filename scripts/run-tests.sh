@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test, in the default build and
-# in the sanitizer build (address and undefined behaviour).
+# in the sanitizer build (address and undefined behaviour), then a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,3 +10,26 @@ for preset in default sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# A short fuzz run of each target (clang, address and undefined-behaviour sanitizers), each
+# on a scratch copy of its seed corpus, so that nothing is written into the source tree.
+# fuzz/README.md tells how to run them for hours.
+echo "== fuzz smoke"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+scratch=build/fuzz/smoke
+targets=(conversions layer chip_model)
+for target in "${targets[@]}"; do
+  rm -rf "$scratch/$target"
+  mkdir -p "$scratch/$target"
+  cp fuzz/corpus/"$target"/* "$scratch/$target"/
+  options=(-max_total_time=10 -print_final_stats=1 -artifact_prefix="$scratch/")
+  [ -f fuzz/"$target".dict ] && options+=(-dict=fuzz/"$target".dict)
+  if ! build/fuzz/fuzz-"${target//_/-}" "${options[@]}" "$scratch/$target" >"$scratch/$target.log" 2>&1; then
+    tail -n 60 "$scratch/$target.log"
+    echo "fuzz: $target failed; the input that failed is in $scratch/"
+    exit 1
+  fi
+  echo "fuzz-${target//_/-}: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch/$target.log")"
+done
+echo "fuzz: ${#targets[@]} passed, 0 failed"
