@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ErrorBox.h"
+#include "FakeBridge.h"
 #include "Unit1.h"
 
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 template <typename T = QWidget> T *Child(TForm1 &form, const char *name)
@@ -33,6 +36,31 @@ inline void Type(TForm1 &form, const char *edit, const QString &text)
 inline void Click(TForm1 &form, const char *button)
 {
   QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton);
+}
+
+// Field name and text, in the order they are typed or checked.
+using Fields = QList<std::pair<QString, QString>>;
+
+inline void TypeAll(TForm1 &form, const Fields &inputs)
+{
+  for (const auto &[edit, text] : inputs)
+    Type(form, qPrintable(edit), text);
+}
+
+inline void CompareAll(TForm1 &form, const Fields &expected)
+{
+  for (const auto &[edit, text] : expected)
+    QVERIFY2(Text(form, qPrintable(edit)) == text,
+             qPrintable(edit + ": '" + Text(form, qPrintable(edit)) + "' not '" + text + "'"));
+}
+
+// The arguments of the one call of a bridge function; empty unless it was called once.
+inline QList<qint64> ArgsOf(const std::string &function)
+{
+  const auto calls = FakeBridge::CallsOf(function);
+  if (calls.size() != 1)
+    return {};
+  return QList<qint64>(calls[0].args.begin(), calls[0].args.end());
 }
 
 // Replaces the error box for its lifetime and keeps what it would have shown.

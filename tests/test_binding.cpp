@@ -46,9 +46,11 @@ TEST(Binding, RelativeNameIsLookedUpBesideTheExecutableThenInTheInstalledFolder)
             QStringLiteral("libelsewhere.so"));
   QDir(dir.path()).mkpath(QStringLiteral("lib/bridge-panel"));
   QDir(dir.path()).mkpath(QStringLiteral("bin"));
-  QFile(dir.filePath(QStringLiteral("lib/bridge-panel/libinstalled.so"))).open(QIODevice::WriteOnly);
-  EXPECT_EQ(ResolveBridgeFile(QStringLiteral("libinstalled.so"), dir.filePath(QStringLiteral("bin"))),
-            dir.filePath(QStringLiteral("lib/bridge-panel/libinstalled.so")));
+  QFile(dir.filePath(QStringLiteral("lib/bridge-panel/libinstalled.so")))
+      .open(QIODevice::WriteOnly);
+  EXPECT_EQ(
+      ResolveBridgeFile(QStringLiteral("libinstalled.so"), dir.filePath(QStringLiteral("bin"))),
+      dir.filePath(QStringLiteral("lib/bridge-panel/libinstalled.so")));
   EXPECT_EQ(ResolveBridgeFile(QStringLiteral("/opt/lib/libx.so"), dir.path()),
             QStringLiteral("/opt/lib/libx.so"));
 }

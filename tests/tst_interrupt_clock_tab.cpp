@@ -3,33 +3,7 @@
 
 #include <QPalette>
 
-#include <utility>
-
 namespace {
-
-// Field name and text, in the order they are typed or checked.
-using Fields = QList<std::pair<QString, QString>>;
-
-void TypeAll(TForm1 &form, const Fields &inputs)
-{
-  for (const auto &[edit, text] : inputs)
-    Type(form, qPrintable(edit), text);
-}
-
-void CompareAll(TForm1 &form, const Fields &expected)
-{
-  for (const auto &[edit, text] : expected)
-    QVERIFY2(Text(form, qPrintable(edit)) == text,
-             qPrintable(edit + ": '" + Text(form, qPrintable(edit)) + "' not '" + text + "'"));
-}
-
-QList<qint64> ArgsOf(const std::string &function)
-{
-  const auto calls = FakeBridge::CallsOf(function);
-  if (calls.size() != 1)
-    return {};
-  return QList<qint64>(calls[0].args.begin(), calls[0].args.end());
-}
 
 const QColor LightGreen(128, 255, 128);
 
