@@ -10,6 +10,19 @@ bool WithinLimit(int32_t count)
   return count >= 0 && count <= I2C_Transfer_Limit;
 }
 
+// Checks the address, length and speed texts, then converts them in this order. False for a
+// rejected text or a length beyond the limit.
+bool TransferArguments(const QString &address, const QString &length, const QString &speed,
+                       int32_t &a, int32_t &n, int32_t &s)
+{
+  if (!Accepted(address) || !Accepted(length) || !Accepted(speed))
+    return false;
+  a = Text_To_Int(address);
+  n = Text_To_Int(length);
+  s = Text_To_Int(speed);
+  return WithinLimit(n);
+}
+
 } // namespace
 
 void Write_I2C_Data(QString address, const I2C_Data_Texts &data, QString length, QString speed,
@@ -17,14 +30,8 @@ void Write_I2C_Data(QString address, const I2C_Data_Texts &data, QString length,
 {
   code.clear();
   status.clear();
-  if (!Accepted(address) || !Accepted(length) || !Accepted(speed)) {
-    Reject(code, status);
-    return;
-  }
-  const int32_t a = Text_To_Int(address);
-  const int32_t n = Text_To_Int(length);
-  const int32_t s = Text_To_Int(speed);
-  if (!WithinLimit(n)) {
+  int32_t a = 0, n = 0, s = 0;
+  if (!TransferArguments(address, length, speed, a, n, s)) {
     Reject(code, status);
     return;
   }
@@ -48,14 +55,8 @@ void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Text
     entry.clear();
   code.clear();
   status.clear();
-  if (!Accepted(address) || !Accepted(length) || !Accepted(speed)) {
-    Reject(code, status);
-    return;
-  }
-  const int32_t a = Text_To_Int(address);
-  const int32_t n = Text_To_Int(length);
-  const int32_t s = Text_To_Int(speed);
-  if (!WithinLimit(n)) {
+  int32_t a = 0, n = 0, s = 0;
+  if (!TransferArguments(address, length, speed, a, n, s)) {
     Reject(code, status);
     return;
   }

@@ -80,3 +80,21 @@ public:
   std::vector<QString> titles;
   std::vector<QString> texts;
 };
+
+// Types the inputs and clicks the button: the error box names the quoted text, the result
+// fields keep their texts and the library is not called.
+inline void ExpectConversionErrorKeepsFields(const QString &button, const Fields &inputs,
+                                             const QString &message, const QStringList &results)
+{
+  TForm1 form;
+  for (const QString &result : results)
+    Type(form, qPrintable(result), QStringLiteral("before"));
+  TypeAll(form, inputs);
+  ErrorBoxCatcher box;
+  Click(form, qPrintable(button));
+  QCOMPARE(box.texts.size(), size_t(1));
+  QCOMPARE(box.texts[0], message + QStringLiteral(" ist kein gültiger Integerwert."));
+  for (const QString &result : results)
+    QCOMPARE(Text(form, qPrintable(result)), QStringLiteral("before"));
+  QVERIFY(FakeBridge::Calls().empty());
+}

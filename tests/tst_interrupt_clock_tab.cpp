@@ -186,17 +186,7 @@ private slots:
     QFETCH(Fields, inputs);
     QFETCH(QString, message);
     QFETCH(QStringList, results);
-    TForm1 form;
-    for (const QString &result : results)
-      Type(form, qPrintable(result), QStringLiteral("before"));
-    TypeAll(form, inputs);
-    ErrorBoxCatcher box;
-    Click(form, qPrintable(button));
-    QCOMPARE(box.texts.size(), size_t(1));
-    QCOMPARE(box.texts[0], message + QStringLiteral(" ist kein gültiger Integerwert."));
-    for (const QString &result : results)
-      QCOMPARE(Text(form, qPrintable(result)), QStringLiteral("before"));
-    QVERIFY(FakeBridge::Calls().empty());
+    ExpectConversionErrorKeepsFields(button, inputs, message, results);
   }
 
   void endToEndClockConfigurationReadsBack()
