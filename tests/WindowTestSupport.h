@@ -6,10 +6,13 @@
 #include "FakeBridge.h"
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <utility>
@@ -97,4 +100,27 @@ inline void ExpectConversionErrorKeepsFields(const QString &button, const Fields
   for (const QString &result : results)
     QCOMPARE(Text(form, qPrintable(result)), QStringLiteral("before"));
   QVERIFY(FakeBridge::Calls().empty());
+}
+
+// Reads the next modal message box once it is up, then presses its OK button.
+struct ShownBox {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+};
+
+inline void AnswerNextBox(ShownBox &shown)
+{
+  QTimer::singleShot(0, [&shown] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box) {
+      AnswerNextBox(shown);
+      return;
+    }
+    shown.title = box->windowTitle();
+    shown.text = box->text();
+    shown.icon = box->icon();
+    shown.buttons = box->buttons().size();
+    box->button(QMessageBox::Ok)->click();
+  });
 }

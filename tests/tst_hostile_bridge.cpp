@@ -8,29 +8,8 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
-
-// Reads the modal box once it is up, then presses its OK button.
-struct ShownBox {
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-void AnswerNextBox(ShownBox &shown)
-{
-  QTimer::singleShot(0, [&shown] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box) {
-      AnswerNextBox(shown);
-      return;
-    }
-    shown.text = box->text();
-    shown.icon = box->icon();
-    box->button(QMessageBox::Ok)->click();
-  });
-}
 
 bool PanelShown()
 {

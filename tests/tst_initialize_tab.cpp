@@ -4,34 +4,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
-
-namespace {
-
-// Reads the modal box once it is up, then presses its OK button.
-struct ShownBox {
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  int buttons = 0;
-};
-
-void AnswerNextBox(ShownBox &shown)
-{
-  QTimer::singleShot(0, [&shown] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box) {
-      AnswerNextBox(shown);
-      return;
-    }
-    shown.title = box->windowTitle();
-    shown.text = box->text();
-    shown.icon = box->icon();
-    shown.buttons = box->buttons().size();
-    box->button(QMessageBox::Ok)->click();
-  });
-}
-
-} // namespace
 
 class TstInitializeTab : public QObject {
   Q_OBJECT
