@@ -1,5 +1,6 @@
-// The bridge function table: one member per library function, named as the library
-// names it. Filled once at start by BindBridge; tests put fakes into it.
+// The bridge function table: one member per library function, named as the library names it,
+// generated from the list in BridgeFunctions.h. Filled once at start by BindBridge; tests put
+// fakes into it.
 #pragma once
 
 #include "BridgeFunctions.h"

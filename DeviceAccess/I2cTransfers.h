@@ -1,12 +1,13 @@
 // I2C transfers of up to 1024 bytes, and stopping a transfer.
 #pragma once
 
+#include "BridgeFunctions.h"
 #include "Conventions.h"
 
 #include <array>
 
 // The most bytes one transfer carries: the capacity of the data texts and of the buffers.
-constexpr int32_t I2C_Transfer_Limit = 1024;
+constexpr int32_t I2C_Transfer_Limit = bridge::I2cTransferMax;
 
 // One text per byte of a transfer: entry i (1 to 1024), the byte of grid row i, is at
 // index i - 1. Written entries hold the input notation; read entries "0" to "255".

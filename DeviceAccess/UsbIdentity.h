@@ -2,23 +2,24 @@
 // firmware and hardware versions, and how their buffers become the texts shown.
 #pragma once
 
+#include "BridgeFunctions.h"
 #include "Conventions.h"
 
 #include <array>
 #include <cstddef>
 
 // How many bytes of each string buffer are shown; every buffer has one byte more, never read.
-constexpr size_t ManufacturerShown = 50;
-constexpr size_t DescriptorShown = 52;
-constexpr size_t SerialNumberShown = 20;
-constexpr size_t FactorySerialNumberShown = 16;
+constexpr size_t ManufacturerShown = bridge::ManufacturerBytes - 1;
+constexpr size_t DescriptorShown = bridge::DescriptorBytes - 1;
+constexpr size_t SerialNumberShown = bridge::SerialNumberBytes - 1;
+constexpr size_t FactorySerialNumberShown = bridge::FactorySerialNumberBytes - 1;
 
 // The buffers the library fills; the caller owns them for one button press.
 using ManufacturerBuffer = std::array<uint8_t, ManufacturerShown + 1>;
 using DescriptorBuffer = std::array<uint8_t, DescriptorShown + 1>;
 using SerialNumberBuffer = std::array<uint8_t, SerialNumberShown + 1>;
 using FactorySerialNumberBuffer = std::array<uint8_t, FactorySerialNumberShown + 1>;
-using VersionBuffer = std::array<char16_t, 4>;
+using VersionBuffer = std::array<char16_t, bridge::VersionUnits>;
 
 // The string readers answer the library's result as code text and do not judge it: the
 // caller shows the buffer all the same.

@@ -13,8 +13,9 @@ class ChipModel {
 public:
   ChipModel();
 
-  // One method per bridge function, with the list's name and parameters, so that the exports
-  // cannot drift from it. Each answers at once: Ok, an error code, or the value read.
+  // One method per bridge function, generated from the list with its name and parameters, so
+  // that the exports cannot drift from it. Each answers at once: Ok, an error code, or the
+  // value read.
   // Buffers belong to the caller; a null buffer is ErrInvalidParameter.
 #define SIM_CHIP_METHOD(name, params, args) int32_t name params;
   BRIDGE_FUNCTIONS(SIM_CHIP_METHOD)

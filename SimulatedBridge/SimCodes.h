@@ -1,6 +1,8 @@
 // Result codes, limits and power-up defaults of the virtual chip. All error codes are negative.
 #pragma once
 
+#include "BridgeFunctions.h"
+
 #include <array>
 #include <cstdint>
 
@@ -28,21 +30,21 @@ constexpr int32_t ClockDividerMax = 7;       // highest clock divider n
 constexpr int32_t DutyCycleMax = 3;          // clock duty cycle codes 0..3 (0%..75%)
 constexpr int32_t ReferenceMax = 3; // DAC/ADC reference: 0 Vdd, 1 1.024V, 2 2.048V, 3 4.096V
 constexpr int32_t DacValueMax = 31; // 5-bit DAC; lowest value 0
-constexpr int PinCount = 4;         // GP0..GP3
+constexpr int PinCount = bridge::PinCount; // GP0..GP3
 constexpr std::array<uint8_t, PinCount> DesignationMax = {2, 4, 3, 3}; // highest code per pin
 constexpr uint8_t DesignationGpio = 0;   // the code of plain GPIO on every pin
 constexpr uint8_t DesignationAdc = 2;    // ADC1..ADC3 on GP1..GP3 (GP0 has no ADC)
 constexpr int32_t I2cAddressMax = 127;   // 7-bit slave addresses 0..127
 constexpr int32_t I2cSpeedMin = 10000;   // lowest bus speed in Hz
 constexpr int32_t I2cSpeedMax = 1000000; // highest bus speed in Hz
-constexpr int32_t I2cCountMax = 1024;    // longest transfer in bytes; 0 probes the address
+constexpr int32_t I2cCountMax = bridge::I2cTransferMax; // longest transfer; 0 probes the address
 
 // The string readers write this many characters at most, then a terminating zero.
-constexpr int ManufacturerLength = 50;  // into a 51-byte buffer
-constexpr int DescriptorLength = 52;    // into a 53-byte buffer
-constexpr int SerialLength = 20;        // into a 21-byte buffer
-constexpr int FactorySerialLength = 16; // into a 17-byte buffer
-constexpr int VersionUnits = 4;         // UTF-16 units written by each version reader
+constexpr int ManufacturerLength = bridge::ManufacturerBytes - 1;
+constexpr int DescriptorLength = bridge::DescriptorBytes - 1;
+constexpr int SerialLength = bridge::SerialNumberBytes - 1;
+constexpr int FactorySerialLength = bridge::FactorySerialNumberBytes - 1;
+constexpr int VersionUnits = bridge::VersionUnits; // UTF-16 units written by each version reader
 
 // The I2C slaves on the simulated bus.
 constexpr uint8_t MemoryAddress = 0x50;                        // 256-byte memory, read and write

@@ -1,5 +1,5 @@
 // The virtual chip under any sequence of its 53 calls with any arguments. Buffers are heap
-// blocks of exactly the sizes the panel hands over (51, 53, 21 and 17 bytes, 4 UTF-16 units,
+// blocks of exactly the sizes the contract gives (51, 53, 21 and 17 bytes, 4 UTF-16 units,
 // 3 readings, three 4-byte pin arrays, 1024 I2C bytes), so that ASan sees any access beyond
 // them. Every answer must be one of the documented codes, and what the chip reports must stay
 // within its documented ranges, whatever was refused before.
@@ -80,17 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   input = &provider;
   // One chip per input, so that every run starts from power-up and reproduces alone.
   sim::ChipModel chip;
-  auto manufacturer = std::make_unique<uint8_t[]>(51);
-  auto descriptor = std::make_unique<uint8_t[]>(53);
-  auto serial = std::make_unique<uint8_t[]>(21);
-  auto factorySerial = std::make_unique<uint8_t[]>(17);
-  auto firmware = std::make_unique<char16_t[]>(4);
-  auto hardware = std::make_unique<char16_t[]>(4);
-  auto adc = std::make_unique<uint16_t[]>(3);
-  auto designations = std::make_unique<uint8_t[]>(4);
-  auto directions = std::make_unique<uint8_t[]>(4);
-  auto values = std::make_unique<uint8_t[]>(4);
-  auto i2c = std::make_unique<uint8_t[]>(1024);
+  auto manufacturer = std::make_unique<uint8_t[]>(bridge::ManufacturerBytes);
+  auto descriptor = std::make_unique<uint8_t[]>(bridge::DescriptorBytes);
+  auto serial = std::make_unique<uint8_t[]>(bridge::SerialNumberBytes);
+  auto factorySerial = std::make_unique<uint8_t[]>(bridge::FactorySerialNumberBytes);
+  auto firmware = std::make_unique<char16_t[]>(bridge::VersionUnits);
+  auto hardware = std::make_unique<char16_t[]>(bridge::VersionUnits);
+  auto adc = std::make_unique<uint16_t[]>(bridge::AdcChannels);
+  auto designations = std::make_unique<uint8_t[]>(bridge::PinCount);
+  auto directions = std::make_unique<uint8_t[]>(bridge::PinCount);
+  auto values = std::make_unique<uint8_t[]>(bridge::PinCount);
+  auto i2c = std::make_unique<uint8_t[]>(bridge::I2cTransferMax);
   bool started = false;
 
   for (int step = 0; step < 256 && provider.remaining_bytes() > 0; ++step) {
@@ -289,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       const uint8_t address = Byte();
       const int32_t count = Int(), speed = Int();
       if (which == 50) {
-        for (size_t i = 0, n = provider.ConsumeIntegralInRange<size_t>(0, 1024); i < n; ++i)
+        for (size_t i = 0, n = provider.ConsumeIntegralInRange<size_t>(0, bridge::I2cTransferMax); i < n; ++i)
           i2c[i] = provider.ConsumeIntegral<uint8_t>();
         InRange(r = chip.WriteI2cData(address, OrNull(i2c.get()), count, speed), 0, 0);
       } else {

@@ -3,7 +3,7 @@
 
 #define GetHardwareVersion GetHardwareVersion_missing
 #define BROKEN_FUNCTION(name, params, args)                                                        \
-  extern "C" __attribute__((visibility("default"))) int32_t BRIDGE_CALL name params                \
+  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                              \
   {                                                                                                \
     return 0;                                                                                      \
   }

@@ -40,17 +40,17 @@ size_t Bytes(const char *function)
   static const struct {
     const char *function;
     size_t bytes;
-  } sizes[] = {{"GetUsbStringManufacturer", 51},
-               {"GetUsbStringDescriptor", 53},
-               {"GetSerialNumber", 21},
-               {"GetFactorySerialNumber", 17},
-               {"GetFirmwareVersion", 4 * sizeof(char16_t)},
-               {"GetHardwareVersion", 4 * sizeof(char16_t)},
-               {"GetAdcData", 3 * sizeof(uint16_t)},
-               {"GetGpPinConfiguration", 4},
-               {"SetGpPinConfiguration", 4},
-               {"WriteI2cData", 1024},
-               {"ReadI2cData", 1024}};
+  } sizes[] = {{"GetUsbStringManufacturer", bridge::ManufacturerBytes},
+               {"GetUsbStringDescriptor", bridge::DescriptorBytes},
+               {"GetSerialNumber", bridge::SerialNumberBytes},
+               {"GetFactorySerialNumber", bridge::FactorySerialNumberBytes},
+               {"GetFirmwareVersion", bridge::VersionUnits * sizeof(char16_t)},
+               {"GetHardwareVersion", bridge::VersionUnits * sizeof(char16_t)},
+               {"GetAdcData", bridge::AdcChannels * sizeof(uint16_t)},
+               {"GetGpPinConfiguration", bridge::PinCount},
+               {"SetGpPinConfiguration", bridge::PinCount},
+               {"WriteI2cData", bridge::I2cTransferMax},
+               {"ReadI2cData", bridge::I2cTransferMax}};
   for (const auto &size : sizes)
     if (std::strcmp(size.function, function) == 0)
       return size.bytes;
@@ -79,7 +79,7 @@ template <typename T> void Touch(const char *function, T argument)
 } // namespace
 
 #define HOSTILE_FUNCTION(name, params, arguments)                                                  \
-  extern "C" __attribute__((visibility("default"))) int32_t BRIDGE_CALL name params                \
+  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                              \
   {                                                                                                \
     static int turn = 0;                                                                           \
     std::apply([](auto... a) { (Touch(#name, a), ...); }, std::make_tuple arguments);              \
