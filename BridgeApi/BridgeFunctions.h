@@ -40,7 +40,7 @@ inline constexpr int32_t I2cTransferMax = 1024;        // longest I2C transfer i
 // X(name, parameter list, argument list). Each row's contract: what it reads or writes,
 // the buffer it takes, and what it answers besides a negative error code.
 #define BRIDGE_FUNCTIONS(X)                                                                        \
-  /* Starts the library; 0 done, also when called again. Every other call needs it first. */      \
+  /* Starts the library; 0 done, also when called again. Every other call needs it first. */       \
   X(DllInit, (void), ())                                                                           \
   /* The USB vendor ID, 1..0xFFFF. */                                                              \
   X(GetUsbVid, (void), ())                                                                         \
@@ -146,10 +146,10 @@ inline constexpr int32_t I2cTransferMax = 1024;        // longest I2C transfer i
   X(ReadGpioPinValue, (uint8_t pin), (pin))                                                        \
   /* Drives one GPIO output pin, 0 or 1; 0 done. */                                                \
   X(WriteGpioPinValue, (uint8_t pin, uint8_t value), (pin, value))                                 \
-  /* Sends the first count (0..I2cTransferMax) bytes of data; 0 done, count 0 probes. */          \
+  /* Sends the first count (0..I2cTransferMax) bytes of data; 0 done, count 0 probes. */           \
   X(WriteI2cData, (uint8_t address, uint8_t * data, int32_t count, int32_t speed),                 \
     (address, data, count, speed))                                                                 \
-  /* Fills the first count (0..I2cTransferMax) bytes of data; 0 done, count 0 probes. */          \
+  /* Fills the first count (0..I2cTransferMax) bytes of data; 0 done, count 0 probes. */           \
   X(ReadI2cData, (uint8_t address, uint8_t * data, int32_t count, int32_t speed),                  \
     (address, data, count, speed))                                                                 \
   /* Stops a running transfer; 0 done. */                                                          \

@@ -8,7 +8,7 @@ sim::ChipModel chip;
 } // namespace
 
 #define SIM_EXPORT_FUNCTION(name, params, args)                                                    \
-  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                                       \
+  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                                    \
   {                                                                                                \
     return chip.name args;                                                                         \
   }

@@ -28,15 +28,15 @@ constexpr int32_t InterruptModeMax = 3;      // interrupt pin modes 0..3
 constexpr int32_t ClockDividerMin = 1;       // lowest clock divider n (divisor 2^n)
 constexpr int32_t ClockDividerMax = 7;       // highest clock divider n
 constexpr int32_t DutyCycleMax = 3;          // clock duty cycle codes 0..3 (0%..75%)
-constexpr int32_t ReferenceMax = 3; // DAC/ADC reference: 0 Vdd, 1 1.024V, 2 2.048V, 3 4.096V
-constexpr int32_t DacValueMax = 31; // 5-bit DAC; lowest value 0
+constexpr int32_t ReferenceMax = 3;        // DAC/ADC reference: 0 Vdd, 1 1.024V, 2 2.048V, 3 4.096V
+constexpr int32_t DacValueMax = 31;        // 5-bit DAC; lowest value 0
 constexpr int PinCount = bridge::PinCount; // GP0..GP3
 constexpr std::array<uint8_t, PinCount> DesignationMax = {2, 4, 3, 3}; // highest code per pin
-constexpr uint8_t DesignationGpio = 0;   // the code of plain GPIO on every pin
-constexpr uint8_t DesignationAdc = 2;    // ADC1..ADC3 on GP1..GP3 (GP0 has no ADC)
-constexpr int32_t I2cAddressMax = 127;   // 7-bit slave addresses 0..127
-constexpr int32_t I2cSpeedMin = 10000;   // lowest bus speed in Hz
-constexpr int32_t I2cSpeedMax = 1000000; // highest bus speed in Hz
+constexpr uint8_t DesignationGpio = 0;                  // the code of plain GPIO on every pin
+constexpr uint8_t DesignationAdc = 2;                   // ADC1..ADC3 on GP1..GP3 (GP0 has no ADC)
+constexpr int32_t I2cAddressMax = 127;                  // 7-bit slave addresses 0..127
+constexpr int32_t I2cSpeedMin = 10000;                  // lowest bus speed in Hz
+constexpr int32_t I2cSpeedMax = 1000000;                // highest bus speed in Hz
 constexpr int32_t I2cCountMax = bridge::I2cTransferMax; // longest transfer; 0 probes the address
 
 // The string readers write this many characters at most, then a terminating zero.

@@ -289,7 +289,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       const uint8_t address = Byte();
       const int32_t count = Int(), speed = Int();
       if (which == 50) {
-        for (size_t i = 0, n = provider.ConsumeIntegralInRange<size_t>(0, bridge::I2cTransferMax); i < n; ++i)
+        for (size_t i = 0, n = provider.ConsumeIntegralInRange<size_t>(0, bridge::I2cTransferMax);
+             i < n; ++i)
           i2c[i] = provider.ConsumeIntegral<uint8_t>();
         InRange(r = chip.WriteI2cData(address, OrNull(i2c.get()), count, speed), 0, 0);
       } else {

@@ -3,7 +3,7 @@
 
 #define GetHardwareVersion GetHardwareVersion_missing
 #define BROKEN_FUNCTION(name, params, args)                                                        \
-  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                              \
+  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                                    \
   {                                                                                                \
     return 0;                                                                                      \
   }

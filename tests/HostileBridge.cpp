@@ -79,7 +79,7 @@ template <typename T> void Touch(const char *function, T argument)
 } // namespace
 
 #define HOSTILE_FUNCTION(name, params, arguments)                                                  \
-  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                              \
+  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                                    \
   {                                                                                                \
     static int turn = 0;                                                                           \
     std::apply([](auto... a) { (Touch(#name, a), ...); }, std::make_tuple arguments);              \
