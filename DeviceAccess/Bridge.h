@@ -6,6 +6,7 @@
 #include "BridgeFunctions.h"
 
 #include <QString>
+#include <QStringList>
 
 struct BridgeTable {
 #define BRIDGE_MEMBER(name, params, args) int32_t(BRIDGE_CALL *name) params = nullptr;
@@ -15,12 +16,21 @@ struct BridgeTable {
 
 extern BridgeTable Bridge;
 
-// Where a library name is looked for: a relative name in the executable's own folder
-// first, then in the installed panel's private library folder (../lib/bridge-panel),
-// otherwise the name is left to the system loader.
+// Where a library name is looked for: a relative name in the executable's own folder first,
+// then in the installed panel's private library folder (../lib/bridge-panel); an absolute
+// path only there.
+QStringList BridgeFilePlaces(const QString &name, const QString &executableDir);
+
+// The first of those places that holds the file; otherwise the name itself, left to the
+// system loader's path.
 QString ResolveBridgeFile(const QString &name, const QString &executableDir);
 
-// Loads the library and resolves all functions by name. On success fills Bridge and
-// answers the empty text; on failure leaves Bridge untouched and answers a message
-// that names the file or the missing function and the loader's reason.
+// Loads exactly that file (a plain name: from the system loader's path) with every symbol
+// resolved, and resolves all functions by name in that file itself. On success fills Bridge
+// and answers the empty text; on failure leaves Bridge untouched and answers a message that
+// names the file and the loader's reason, or every missing function.
 QString BindBridge(const QString &file);
+
+// Resolves the name configured for the panel and binds it; a failure's message also says
+// where the file was looked for and how another library is chosen.
+QString BindConfiguredBridge(const QString &name, const QString &executableDir);

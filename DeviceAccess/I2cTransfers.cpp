@@ -42,7 +42,8 @@ void Write_I2C_Data(QString address, const I2C_Data_Texts &data, QString length,
     }
   }
 
-  uint8_t buffer[I2C_Transfer_Limit];
+  // Zeroed, so that a library reading past the count never sees stale stack memory.
+  uint8_t buffer[I2C_Transfer_Limit] = {};
   for (int32_t i = 0; i < n; ++i)
     buffer[i] = LowByte(Text_To_Int(data[i]));
   AnswerResult(Bridge.WriteI2cData(LowByte(a), buffer, n, s), code, status);

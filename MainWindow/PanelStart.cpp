@@ -8,10 +8,14 @@
 #include <QMessageBox>
 #include <QScreen>
 
-int StartPanel(QApplication &app, const QString &bridgeFile)
+#include <cstdio>
+
+int StartPanel(QApplication &app, const QString &bridgeName)
 {
-  const QString failure = BindBridge(bridgeFile);
+  const QString failure = BindConfiguredBridge(bridgeName, QCoreApplication::applicationDirPath());
   if (!failure.isEmpty()) {
+    // Also for a user who started the panel from a terminal.
+    std::fprintf(stderr, "%s\n", qPrintable(failure));
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), failure,
                     QMessageBox::Ok);
     box.exec();

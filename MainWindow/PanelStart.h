@@ -5,6 +5,7 @@
 
 class QApplication;
 
-// Binds the library file; on failure shows a critical box that says why and answers 1,
-// without showing the window. Otherwise runs the panel and answers the loop's status.
-int StartPanel(QApplication &app, const QString &bridgeFile);
+// Binds the configured library (a file name or a path, see BindConfiguredBridge); on failure
+// writes why to standard error, shows it in a critical box and answers 1, without showing the
+// window. Otherwise runs the panel and answers the loop's status.
+int StartPanel(QApplication &app, const QString &bridgeName);

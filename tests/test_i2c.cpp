@@ -295,3 +295,14 @@ TEST_F(I2cTransfers, BytesTheLibraryLeavesUnfilledReadAsZero)
   EXPECT_EQ(data[1], "0");
   EXPECT_EQ(data[2], "0");
 }
+
+TEST_F(I2cTransfers, WriteHandsOverNoStaleBytesPastTheCount)
+{
+  // The library answers how many bytes past the count are not zero. The full transfer
+  // leaves $FF on the stack where the next call's buffer lies.
+  ASSERT_EQ(BindBridge(QStringLiteral(INSPECTING_LIBRARY)), QString());
+  Write_I2C_Data("$50", Filled("$FF"), "1024", "100000", out.code, out.status);
+  EXPECT_EQ(out.code, "0");
+  Write_I2C_Data("$50", Filled("$FF"), "1", "100000", out.code, out.status);
+  EXPECT_EQ(out.code, "0");
+}
