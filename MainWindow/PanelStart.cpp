@@ -9,6 +9,62 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+QByteArray programName;
+
+void NoDisplay(const QString &reason)
+{
+  std::fprintf(stderr,
+               "%s: no X display was found (%s), so the window cannot be shown.\n"
+               "Run the panel in a desktop session, or without one under a virtual X server: "
+               "xvfb-run -a %s\n",
+               programName.constData(), qPrintable(reason), programName.constData());
+}
+
+// While the application object is made: a platform plugin that cannot start ends the program
+// with a message a user can act on and status 1, in place of Qt's text and abort.
+void PlatformFailure(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+  if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+    NoDisplay(QStringLiteral("the display \"%1\" could not be opened")
+                  .arg(qEnvironmentVariable("DISPLAY")));
+    std::_Exit(1);
+  }
+  if (qtHandler)
+    qtHandler(type, context, text);
+}
+
+QString Platform(int argc, char **argv)
+{
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0)
+      return QString::fromLocal8Bit(argv[i + 1]);
+  return qEnvironmentVariable("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
+{
+  programName = argc > 0 ? QByteArray(argv[0]) : QByteArrayLiteral("bridge-panel");
+  // Without a platform named, Qt takes Wayland where a Wayland display is set, X otherwise.
+  const QString platform = Platform(argc, argv);
+  const bool x = platform.isEmpty() ? qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                    : platform.startsWith(QLatin1String("xcb"));
+  if (x && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    NoDisplay(QStringLiteral("DISPLAY is not set"));
+    return nullptr;
+  }
+  qtHandler = qInstallMessageHandler(PlatformFailure);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(qtHandler);
+  return app;
+}
 
 int StartPanel(QApplication &app, const QString &bridgeName)
 {

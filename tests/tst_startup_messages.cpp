@@ -1,0 +1,136 @@
+// What the panel tells a user when it cannot start: without a display (the built panel as a
+// child process), and with a library that cannot be bound (in the box and on standard error).
+#include "PanelStart.h"
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+namespace {
+
+// Keeps what is written to standard error while it lives.
+class StandardErrorCapture {
+public:
+  StandardErrorCapture()
+  {
+    file_.open();
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    dup2(file_.handle(), STDERR_FILENO);
+  }
+  ~StandardErrorCapture() { Restore(); }
+  StandardErrorCapture(const StandardErrorCapture &) = delete;
+  StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+
+  QString Text()
+  {
+    Restore();
+    file_.seek(0);
+    return QString::fromLocal8Bit(file_.readAll());
+  }
+
+private:
+  void Restore()
+  {
+    if (saved_ < 0)
+      return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+
+  QTemporaryFile file_;
+  int saved_ = -1;
+};
+
+} // namespace
+
+class TstStartupMessages : public QObject {
+  Q_OBJECT
+
+private slots:
+  void noDisplaySaysHowToRunThePanel_data()
+  {
+    QTest::addColumn<QString>("display"); // empty: not set at all
+    QTest::newRow("DISPLAY not set") << QString();
+    QTest::newRow("no server at DISPLAY") << QStringLiteral(":4711");
+  }
+
+  void noDisplaySaysHowToRunThePanel()
+  {
+    QFETCH(QString, display);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (!display.isEmpty())
+      environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess panel;
+    panel.setProcessEnvironment(environment);
+    panel.start(QStringLiteral(PANEL), {});
+    QVERIFY(panel.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(panel.readAllStandardError());
+    QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(panel.exitCode(), 1);
+    QVERIFY2(errors.contains(QStringLiteral("no X display was found")), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("xvfb-run -a ")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QStringLiteral("Reinstalling")), qPrintable(errors));
+  }
+
+  void unboundLibraryIsExplainedInTheBoxAndOnStandardError_data()
+  {
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QStringList>("parts");
+    const QString beside = QCoreApplication::applicationDirPath();
+    QTest::newRow("plain name nowhere")
+        << QStringLiteral("libnowhere-bridge.so")
+        << QStringList{QStringLiteral("\"libnowhere-bridge.so\" could not be loaded: "),
+                       beside + QStringLiteral("/libnowhere-bridge.so"),
+                       QStringLiteral("/lib/bridge-panel/libnowhere-bridge.so"),
+                       QStringLiteral("system loader's path"), QStringLiteral("BRIDGE_LIBRARY")};
+    QTest::newRow("absolute path, no file")
+        << QStringLiteral("/nonexistent/libbridge.so")
+        << QStringList{
+               QStringLiteral("\"/nonexistent/libbridge.so\" could not be loaded: no such file"),
+               QStringLiteral("BRIDGE_LIBRARY")};
+    QTest::newRow("calls what no library provides")
+        << QStringLiteral(UNRESOLVED_LIBRARY)
+        << QStringList{QStringLiteral("undefined symbol: NoLibraryDefinesThis"),
+                       QStringLiteral("BRIDGE_LIBRARY")};
+    QTest::newRow("lacks several functions")
+        << QStringLiteral(LACKING_LIBRARY)
+        << QStringList{QStringLiteral("\"DllInit\""), QStringLiteral("\"GetHardwareVersion\""),
+                       QStringLiteral("\"ReadI2cData\"")};
+  }
+
+  void unboundLibraryIsExplainedInTheBoxAndOnStandardError()
+  {
+    QFETCH(QString, library);
+    QFETCH(QStringList, parts);
+    ShownBox shown;
+    AnswerNextBox(shown);
+    // Should the panel start after all, it ends here and the status below tells.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    guard.start(20000);
+    StandardErrorCapture errors;
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    QCOMPARE(StartPanel(*app, library), 1);
+    const QString written = errors.Text();
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(written.trimmed(), shown.text);
+    for (const QString &part : parts)
+      QVERIFY2(shown.text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + shown.text));
+    QVERIFY2(!shown.text.contains(QStringLiteral("Unknown error")), qPrintable(shown.text));
+  }
+};
+
+QTEST_MAIN(TstStartupMessages)
+#include "tst_startup_messages.moc"
