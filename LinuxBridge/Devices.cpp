@@ -67,8 +67,7 @@ template <typename Visit> void Enumerate(const char *subsystem, Visit visit)
 
 template <typename T> void SortByNumber(std::vector<T> &list)
 {
-  std::sort(list.begin(), list.end(),
-            [](const T &a, const T &b) { return a.number < b.number; });
+  std::sort(list.begin(), list.end(), [](const T &a, const T &b) { return a.number < b.number; });
 }
 
 // Cuts what a terminal could take as a control sequence out of a name read from sysfs.
@@ -113,10 +112,10 @@ std::vector<I2cAdapter> ListI2cAdapters()
                        Text(udev_device_get_sysattr_value(device, "name")), std::nullopt};
     if (udev_device *usb = UsbDeviceOf(device)) {
       const char *serial = udev_device_get_sysattr_value(usb, "serial");
-      adapter.usb = UsbParent{Text(udev_device_get_syspath(usb)),
-                              Text(udev_device_get_devnode(usb)), HexAttribute(usb, "idVendor"),
-                              HexAttribute(usb, "idProduct"),
-                              serial ? std::optional<std::string>(serial) : std::nullopt};
+      adapter.usb =
+          UsbParent{Text(udev_device_get_syspath(usb)), Text(udev_device_get_devnode(usb)),
+                    HexAttribute(usb, "idVendor"), HexAttribute(usb, "idProduct"),
+                    serial ? std::optional<std::string>(serial) : std::nullopt};
     }
     adapters.push_back(std::move(adapter));
   });
@@ -162,12 +161,12 @@ std::vector<I2cAdapter> MatchingAdapters(const std::vector<I2cAdapter> &adapters
     return {};
   std::vector<I2cAdapter> matching;
   for (const I2cAdapter &adapter : adapters) {
-    const bool busMatches = !bus || (bus->number ? adapter.number == *bus->number
-                                                 : adapter.name == bus->name);
-    const bool usbMatches =
-        usb ? adapter.usb && adapter.usb->vid == usb->vid && adapter.usb->pid == usb->pid &&
-                  (!usb->serial || adapter.usb->serial == usb->serial)
-            : bus.has_value() || adapter.usb.has_value();
+    const bool busMatches =
+        !bus || (bus->number ? adapter.number == *bus->number : adapter.name == bus->name);
+    const bool usbMatches = usb ? adapter.usb && adapter.usb->vid == usb->vid &&
+                                      adapter.usb->pid == usb->pid &&
+                                      (!usb->serial || adapter.usb->serial == usb->serial)
+                                : bus.has_value() || adapter.usb.has_value();
     if (busMatches && usbMatches)
       matching.push_back(adapter);
   }
@@ -229,8 +228,11 @@ std::string Utf8ToWindows1252(const std::string &text)
   std::string bytes;
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                         : (lead >> 3) == 30 ? 4 : 0;
+    const size_t length = lead < 0x80         ? 1
+                          : (lead >> 5) == 6  ? 2
+                          : (lead >> 4) == 14 ? 3
+                          : (lead >> 3) == 30 ? 4
+                                              : 0;
     char32_t code = length == 1 ? lead : lead & (0x7F >> length);
     bool valid = length > 0 && i + length <= text.size();
     for (size_t k = 1; valid && k < length; ++k) {
@@ -239,7 +241,8 @@ std::string Utf8ToWindows1252(const std::string &text)
       code = (code << 6) | (next & 0x3F);
     }
     // Overlong forms and surrogates are not characters either.
-    valid = valid && code >= Utf8Lowest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    valid =
+        valid && code >= Utf8Lowest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
     bytes += valid ? Windows1252Byte(code) : '?';
     i += valid ? length : 1;
   }

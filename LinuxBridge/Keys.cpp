@@ -67,8 +67,7 @@ std::optional<int> HexId(std::string_view text)
 
 // "N", "prefixN" or "/dev/prefixN" as a number; any other text not starting with '/' as a
 // name; any other path is refused.
-std::optional<NumberOrName> Named(std::string_view value, std::string_view prefix,
-                                  bool bareNumber)
+std::optional<NumberOrName> Named(std::string_view value, std::string_view prefix, bool bareNumber)
 {
   if (!Acceptable(value))
     return std::nullopt;

@@ -120,9 +120,10 @@ int32_t LinuxBridge::Open(bool report)
   const auto matching = MatchingAdapters(adapters, keys_);
   if (matching.size() != 1) {
     if (report)
-      Report(std::string(matching.empty() ? "no I2C adapter matches" : "several I2C adapters match") +
-             "; choose one with " + KeyI2c + " or " + KeyUsb + ". Adapters:\n" +
-             (adapters.empty() ? std::string("  none\n") : DescribeAdapters(adapters)));
+      Report(
+          std::string(matching.empty() ? "no I2C adapter matches" : "several I2C adapters match") +
+          "; choose one with " + KeyI2c + " or " + KeyUsb + ". Adapters:\n" +
+          (adapters.empty() ? std::string("  none\n") : DescribeAdapters(adapters)));
     return ErrNoAdapter;
   }
   adapter_ = matching.front();
@@ -182,8 +183,9 @@ void LinuxBridge::OpenIio()
     return;
   }
   for (const IioDevice &device : ListIioDevices()) {
-    const bool chosen = key ? (key->number ? device.number == *key->number : device.name == key->name)
-                            : adapter_.usb && device.usbSyspath == adapter_.usb->syspath;
+    const bool chosen =
+        key ? (key->number ? device.number == *key->number : device.name == key->name)
+            : adapter_.usb && device.usbSyspath == adapter_.usb->syspath;
     if (!chosen)
       continue;
     iioSyspath_ = device.syspath;
@@ -524,7 +526,8 @@ int32_t LinuxBridge::SetGpPinConfiguration(uint8_t selector, uint8_t *designatio
 {
   bool valid = designations && directions && values;
   for (int pin = 0; valid && pin < PinCount; ++pin)
-    valid = designations[pin] <= DesignationMax[pin] && IsBit(directions[pin]) && IsBit(values[pin]);
+    valid =
+        designations[pin] <= DesignationMax[pin] && IsBit(directions[pin]) && IsBit(values[pin]);
   const int32_t checked = CheckSelector(selector, valid);
   if (checked != Ok)
     return checked;
@@ -626,7 +629,8 @@ int32_t LinuxBridge::GetDacValue()
   const Attribute read = ReadAttribute(iioSyspath_, DacAttribute);
   if (read.error)
     return AttributeError(read.error);
-  return static_cast<int32_t>(std::clamp(std::strtol(read.text.c_str(), nullptr, 10), 0L, 0x7FFFFFFFL));
+  return static_cast<int32_t>(
+      std::clamp(std::strtol(read.text.c_str(), nullptr, 10), 0L, 0x7FFFFFFFL));
 }
 
 int32_t LinuxBridge::SetDacValue(int32_t selector, int32_t value)

@@ -1,0 +1,28 @@
+# The Linux library against a fake adapter: a umockdev testbed in each test's own process,
+# run under umockdev-wrapper, which preloads the library that shows the testbed as /sys and
+# /dev. i2c-tools run against the same fake.
+pkg_check_modules(UMOCKDEV REQUIRED IMPORTED_TARGET umockdev-1.0)
+find_program(UMOCKDEV_WRAPPER umockdev-wrapper REQUIRED)
+find_program(I2CDETECT i2cdetect PATHS /usr/sbin /sbin REQUIRED)
+find_program(I2CTRANSFER i2ctransfer PATHS /usr/sbin /sbin REQUIRED)
+
+# Under ASan the preload comes first, which ASan must be told to accept; GLib's lasting
+# allocations are suppressed (LinuxBridgeTests.supp).
+set(umockdev_runner ${UMOCKDEV_WRAPPER})
+if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
+  set(umockdev_runner env
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0
+    LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LinuxBridgeTests.supp:print_suppressions=0
+    ${UMOCKDEV_WRAPPER})
+endif()
+
+add_library(linux-fake-adapter STATIC LinuxFakeAdapter.cpp LinuxFakeAdapter.h)
+target_link_libraries(linux-fake-adapter PUBLIC PkgConfig::UMOCKDEV)
+
+add_executable(linux-bridge-tests test_linux_bridge.cpp)
+target_link_libraries(linux-bridge-tests PRIVATE linux-bridge-core linux-fake-adapter
+  GTest::gtest_main)
+target_compile_definitions(linux-bridge-tests PRIVATE
+  I2CDETECT="${I2CDETECT}" I2CTRANSFER="${I2CTRANSFER}")
+set_target_properties(linux-bridge-tests PROPERTIES CROSSCOMPILING_EMULATOR "${umockdev_runner}")
+gtest_discover_tests(linux-bridge-tests DISCOVERY_MODE PRE_TEST)
