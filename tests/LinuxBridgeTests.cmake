@@ -26,3 +26,12 @@ target_compile_definitions(linux-bridge-tests PRIVATE
   I2CDETECT="${I2CDETECT}" I2CTRANSFER="${I2CTRANSFER}")
 set_target_properties(linux-bridge-tests PROPERTIES CROSSCOMPILING_EMULATOR "${umockdev_runner}")
 gtest_discover_tests(linux-bridge-tests DISCOVERY_MODE PRE_TEST)
+
+# The panel's window on libbridge-linux.so under the fake, offscreen.
+add_executable(tst_linux_panel tst_linux_panel.cpp WindowTestSupport.h)
+target_link_libraries(tst_linux_panel PRIVATE panel-window fake-bridge linux-fake-adapter Qt6::Test)
+target_compile_definitions(tst_linux_panel PRIVATE LINUX_LIBRARY="$<TARGET_FILE:bridge-linux>")
+set_target_properties(tst_linux_panel PROPERTIES AUTOMOC ON)
+add_dependencies(tst_linux_panel bridge-linux)
+add_test(NAME tst_linux_panel COMMAND ${umockdev_runner} $<TARGET_FILE:tst_linux_panel>)
+set_tests_properties(tst_linux_panel PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
