@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lnx {
@@ -86,9 +87,15 @@ std::optional<NumberOrName> Named(std::string_view value, std::string_view prefi
 
 std::string ReadSmallFile(const std::string &path)
 {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, and only a regular file: a FIFO put there must not hold the start up.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0)
     return {};
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return {};
+  }
   std::string text(ConfigFileMaxBytes + 1, '\0');
   size_t used = 0;
   ssize_t got = 0;

@@ -180,6 +180,16 @@ TEST_F(LinuxBridgeTest, KeysAreReadAtEveryStart)
   EXPECT_EQ(ProbedNode(fake, bridge), "/dev/i2c-9");
 }
 
+TEST_F(LinuxBridgeTest, AConfigurationFileThatIsNoRegularFileIsIgnored)
+{
+  fake.AddStandardAdapter();
+  const std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/bridge-panel";
+  g_mkdir_with_parents(folder.c_str(), 0700);
+  ASSERT_EQ(mkfifo((folder + "/linux-bridge.conf").c_str(), 0600), 0);
+  EXPECT_EQ(bridge.DllInit(), 0);
+  EXPECT_EQ(ProbedNode(fake, bridge), fake::I2cNode);
+}
+
 TEST(LinuxKeys, ValuesAreParsedAsTheToolsTakeThem)
 {
   const auto i2c = [](const char *value) {
