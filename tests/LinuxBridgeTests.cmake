@@ -6,13 +6,11 @@ find_program(UMOCKDEV_WRAPPER umockdev-wrapper REQUIRED)
 find_program(I2CDETECT i2cdetect PATHS /usr/sbin /sbin REQUIRED)
 find_program(I2CTRANSFER i2ctransfer PATHS /usr/sbin /sbin REQUIRED)
 
-# Under ASan the preload comes first, which ASan must be told to accept; GLib's lasting
-# allocations are suppressed (LinuxBridgeTests.supp).
+# Under ASan the wrapper's preload comes before ASan's runtime, which ASan must be told to
+# accept. (LeakSanitizer finds nothing of GLib's to report here: the testbed is freed.)
 set(umockdev_runner ${UMOCKDEV_WRAPPER})
 if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
-  set(umockdev_runner env
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0
-    LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LinuxBridgeTests.supp:print_suppressions=0
+  set(umockdev_runner env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0
     ${UMOCKDEV_WRAPPER})
 endif()
 
