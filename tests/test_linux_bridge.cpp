@@ -169,6 +169,27 @@ TEST_P(AdapterChoice, ChoosesAsTheKeysSay)
 INSTANTIATE_TEST_SUITE_P(Keys, AdapterChoice, ::testing::ValuesIn(choiceCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(LinuxBridgeTest, WithoutAChoiceTheCandidatesGoToStandardError)
+{
+  AddSeveral(fake);
+  setenv("BRIDGE_I2C", "\x1b]0;title\x07", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(bridge.DllInit(), -7);
+  const std::string refused = testing::internal::GetCapturedStderr();
+  EXPECT_NE(refused.find("BRIDGE_I2C is not a bus number"), std::string::npos) << refused;
+  EXPECT_EQ(refused.find('\x1b'), std::string::npos) << "the value is not echoed";
+
+  unsetenv("BRIDGE_I2C");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(bridge.DllInit(), -7);
+  const std::string listed = testing::internal::GetCapturedStderr();
+  for (const char *line : {"i2c-1  \"Board I2C\"  no USB parent",
+                           "i2c-7  \"First adapter\"  USB 1209:0001  serial \"A1\"",
+                           "i2c-8  \"Second adapter\"  USB 1209:0002  serial \"B2\"",
+                           "i2c-9  \"Third adapter\"  USB 1209:0002  serial \"C3\""})
+    EXPECT_NE(listed.find(line), std::string::npos) << line << " in\n" << listed;
+}
+
 TEST_F(LinuxBridgeTest, KeysAreReadAtEveryStart)
 {
   AddSeveral(fake);
