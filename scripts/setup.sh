@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
-  umockdev libumockdev-dev
+  umockdev libumockdev-dev i2c-tools
 )
 
 missing=()

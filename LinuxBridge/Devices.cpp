@@ -1,0 +1,252 @@
+#include "Devices.h"
+
+#include "LinuxCodes.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <libudev.h>
+#include <memory>
+#include <unistd.h>
+
+namespace lnx {
+
+namespace {
+
+struct UdevUnref {
+  void operator()(udev *u) const { udev_unref(u); }
+  void operator()(udev_enumerate *e) const { udev_enumerate_unref(e); }
+  void operator()(udev_device *d) const { udev_device_unref(d); }
+};
+template <typename T> using UdevPtr = std::unique_ptr<T, UdevUnref>;
+
+std::string Text(const char *value)
+{
+  return value ? value : "";
+}
+
+unsigned SysNumber(udev_device *device)
+{
+  const char *number = udev_device_get_sysnum(device);
+  return number ? static_cast<unsigned>(std::strtoul(number, nullptr, 10)) : 0;
+}
+
+int HexAttribute(udev_device *device, const char *name)
+{
+  const char *value = udev_device_get_sysattr_value(device, name);
+  return value ? static_cast<int>(std::strtol(value, nullptr, 16)) : 0;
+}
+
+// The usb_device above a device, if any. The parent belongs to the child.
+udev_device *UsbDeviceOf(udev_device *device)
+{
+  return udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device");
+}
+
+// Calls visit(device) for every device of the subsystem, in the kernel's order.
+template <typename Visit> void Enumerate(const char *subsystem, Visit visit)
+{
+  UdevPtr<udev> context(udev_new());
+  if (!context)
+    return;
+  UdevPtr<udev_enumerate> enumerate(udev_enumerate_new(context.get()));
+  if (!enumerate || udev_enumerate_add_match_subsystem(enumerate.get(), subsystem) < 0 ||
+      udev_enumerate_scan_devices(enumerate.get()) < 0)
+    return;
+  udev_list_entry *entry = nullptr;
+  udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get()))
+  {
+    UdevPtr<udev_device> device(
+        udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(entry)));
+    if (device)
+      visit(device.get());
+  }
+}
+
+template <typename T> void SortByNumber(std::vector<T> &list)
+{
+  std::sort(list.begin(), list.end(), [](const T &a, const T &b) { return a.number < b.number; });
+}
+
+// Cuts what a terminal could take as a control sequence out of a name read from sysfs.
+std::string Printable(const std::string &text)
+{
+  std::string shown = text;
+  for (char &c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      c = '?';
+  return shown;
+}
+
+// Unicode code points of the Windows-1252 bytes 0x80..0x9F; 0 where the byte is unassigned.
+constexpr std::array<char32_t, 32> Windows1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The lowest code point that needs a sequence of 1..4 bytes.
+constexpr std::array<char32_t, 5> Utf8Lowest = {0, 0, 0x80, 0x800, 0x10000};
+
+char Windows1252Byte(char32_t code)
+{
+  if ((code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF))
+    return static_cast<char>(code);
+  const auto *found = std::find(Windows1252High.begin(), Windows1252High.end(), code);
+  if (code >= 0x100 && found != Windows1252High.end())
+    return static_cast<char>(0x80 + (found - Windows1252High.begin()));
+  return '?';
+}
+
+} // namespace
+
+std::vector<I2cAdapter> ListI2cAdapters()
+{
+  std::vector<I2cAdapter> adapters;
+  Enumerate("i2c-dev", [&adapters](udev_device *device) {
+    const char *devnode = udev_device_get_devnode(device);
+    if (!devnode)
+      return;
+    I2cAdapter adapter{SysNumber(device), devnode,
+                       Text(udev_device_get_sysattr_value(device, "name")), std::nullopt};
+    if (udev_device *usb = UsbDeviceOf(device)) {
+      const char *serial = udev_device_get_sysattr_value(usb, "serial");
+      adapter.usb =
+          UsbParent{Text(udev_device_get_syspath(usb)), Text(udev_device_get_devnode(usb)),
+                    HexAttribute(usb, "idVendor"), HexAttribute(usb, "idProduct"),
+                    serial ? std::optional<std::string>(serial) : std::nullopt};
+    }
+    adapters.push_back(std::move(adapter));
+  });
+  SortByNumber(adapters);
+  return adapters;
+}
+
+std::vector<GpioChip> ListGpioChips()
+{
+  std::vector<GpioChip> chips;
+  Enumerate("gpio", [&chips](udev_device *device) {
+    const char *devnode = udev_device_get_devnode(device);
+    if (!devnode)
+      return;
+    udev_device *usb = UsbDeviceOf(device);
+    chips.push_back({SysNumber(device), devnode, usb ? Text(udev_device_get_syspath(usb)) : ""});
+  });
+  SortByNumber(chips);
+  return chips;
+}
+
+std::vector<IioDevice> ListIioDevices()
+{
+  std::vector<IioDevice> devices;
+  Enumerate("iio", [&devices](udev_device *device) {
+    const std::string sysname = Text(udev_device_get_sysname(device));
+    if (sysname.rfind("iio:device", 0) != 0)
+      return;
+    udev_device *usb = UsbDeviceOf(device);
+    devices.push_back({SysNumber(device), Text(udev_device_get_syspath(device)),
+                       Text(udev_device_get_sysattr_value(device, "name")),
+                       usb ? Text(udev_device_get_syspath(usb)) : ""});
+  });
+  SortByNumber(devices);
+  return devices;
+}
+
+std::vector<I2cAdapter> MatchingAdapters(const std::vector<I2cAdapter> &adapters, const Keys &keys)
+{
+  const auto bus = keys.i2c.empty() ? std::optional<NumberOrName>() : ParseI2cKey(keys.i2c);
+  const auto usb = keys.usb.empty() ? std::optional<UsbKey>() : ParseUsbKey(keys.usb);
+  if ((!keys.i2c.empty() && !bus) || (!keys.usb.empty() && !usb))
+    return {};
+  std::vector<I2cAdapter> matching;
+  for (const I2cAdapter &adapter : adapters) {
+    const bool busMatches =
+        !bus || (bus->number ? adapter.number == *bus->number : adapter.name == bus->name);
+    const bool usbMatches = usb ? adapter.usb && adapter.usb->vid == usb->vid &&
+                                      adapter.usb->pid == usb->pid &&
+                                      (!usb->serial || adapter.usb->serial == usb->serial)
+                                : bus.has_value() || adapter.usb.has_value();
+    if (busMatches && usbMatches)
+      matching.push_back(adapter);
+  }
+  return matching;
+}
+
+std::string DescribeAdapters(const std::vector<I2cAdapter> &adapters)
+{
+  std::string lines;
+  for (const I2cAdapter &adapter : adapters) {
+    char line[64];
+    std::snprintf(line, sizeof line, "  i2c-%u", adapter.number);
+    lines += line + std::string("  \"") + Printable(adapter.name) + "\"";
+    if (adapter.usb) {
+      std::snprintf(line, sizeof line, "  USB %04x:%04x", adapter.usb->vid, adapter.usb->pid);
+      lines += line;
+      if (adapter.usb->serial)
+        lines += "  serial \"" + Printable(*adapter.usb->serial) + "\"";
+    } else {
+      lines += "  no USB parent";
+    }
+    lines += "\n";
+  }
+  return lines;
+}
+
+Attribute ReadAttribute(const std::string &syspath, const char *name)
+{
+  const std::string path = syspath + "/" + name;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return {{}, errno};
+  std::string text(AttributeMaxBytes, '\0');
+  const ssize_t got = read(fd, text.data(), text.size());
+  const int error = got < 0 ? errno : 0;
+  close(fd);
+  if (error)
+    return {{}, error};
+  text.resize(static_cast<size_t>(got));
+  if (!text.empty() && text.back() == '\n')
+    text.pop_back();
+  return {text, 0};
+}
+
+int WriteAttribute(const std::string &syspath, const char *name, const std::string &text)
+{
+  const std::string path = syspath + "/" + name;
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0)
+    return errno;
+  const ssize_t written = write(fd, text.data(), text.size());
+  const int error = written < 0 ? errno : 0;
+  close(fd);
+  return error;
+}
+
+std::string Utf8ToWindows1252(const std::string &text)
+{
+  std::string bytes;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80         ? 1
+                          : (lead >> 5) == 6  ? 2
+                          : (lead >> 4) == 14 ? 3
+                          : (lead >> 3) == 30 ? 4
+                                              : 0;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = length > 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are not characters either.
+    valid =
+        valid && code >= Utf8Lowest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    bytes += valid ? Windows1252Byte(code) : '?';
+    i += valid ? length : 1;
+  }
+  return bytes;
+}
+
+} // namespace lnx

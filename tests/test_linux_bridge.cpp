@@ -1,0 +1,887 @@
+// The Linux library against a fake adapter in a umockdev testbed: the choice of adapter, the
+// bytes on the bus, probes and the errno mapping, sysfs readouts, GPIO lines, IIO, removal
+// and return, the reset and the file descriptors; and i2c-tools against the same fake.
+#include "Keys.h"
+#include "LinuxBridge.h"
+#include "LinuxFakeAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <linux/i2c.h>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+using lnx::LinuxBridge;
+constexpr int32_t Speed = 100000;
+
+// Case tables name their rows.
+template <typename Case, typename = decltype(std::declval<Case>().name)>
+std::ostream &operator<<(std::ostream &out, const Case &test)
+{
+  return out << test.name;
+}
+
+std::vector<uint8_t> Pattern(size_t count)
+{
+  std::vector<uint8_t> bytes(count);
+  for (size_t i = 0; i < count; ++i)
+    bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+  return bytes;
+}
+
+void WriteConfig(const std::string &text)
+{
+  const std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/bridge-panel";
+  g_mkdir_with_parents(folder.c_str(), 0700);
+  std::ofstream(folder + "/linux-bridge.conf") << text;
+}
+
+// The node the library's next probe reaches, or "" when it reaches none.
+std::string ProbedNode(LinuxFakeAdapter &fake, LinuxBridge &bridge)
+{
+  fake.ClearBus();
+  bridge.WriteI2cData(LinuxFakeAdapter::MemoryAddress, nullptr, 0, Speed);
+  const auto bus = fake.Bus();
+  return bus.empty() ? "" : bus.front().devnode;
+}
+
+class LinuxBridgeTest : public ::testing::Test {
+protected:
+  void Start()
+  {
+    fake.AddStandardAdapter();
+    ASSERT_EQ(bridge.DllInit(), lnx::Ok);
+    fake.ClearBus();
+  }
+
+  LinuxFakeAdapter fake; // first made, last gone: the bridge closes its nodes before
+  LinuxBridge bridge;
+};
+
+// Choosing the adapter.
+
+// Three USB adapters and one on the board: i2c-7 1209:0001 "A1", i2c-8 and i2c-9 both
+// 1209:0002 with serials "B2" and "C3", i2c-1 "Board I2C" with no USB parent.
+void AddSeveral(LinuxFakeAdapter &fake)
+{
+  const struct {
+    const char *usb, *pid, *serial, *name;
+    unsigned bus;
+  } adapters[] = {{"1-1", "0001", "A1", "First adapter", 7},
+                  {"1-2", "0002", "B2", "Second adapter", 8},
+                  {"1-3", "0002", "C3", "Third adapter", 9}};
+  for (const auto &adapter : adapters) {
+    FakeUsbIdentity identity;
+    identity.pid = adapter.pid;
+    identity.serial = adapter.serial;
+    fake.AddI2cAdapter(adapter.bus, adapter.name, fake.AddUsbDevice(adapter.usb, identity));
+  }
+  fake.AddI2cAdapter(1, "Board I2C", "");
+}
+
+struct ChoiceCase {
+  const char *name;
+  void (*setUp)(LinuxFakeAdapter &);
+  std::vector<std::pair<const char *, const char *>> environment;
+  const char *configFile;
+  int32_t init;     // DllInit's answer
+  const char *node; // where the I2C calls go
+  int32_t count;    // GetDevCount
+};
+
+void Nothing(LinuxFakeAdapter &) {}
+void Standard(LinuxFakeAdapter &fake)
+{
+  fake.AddStandardAdapter();
+}
+
+const ChoiceCase choiceCases[] = {
+    {"none", Nothing, {}, "", -7, "", -7},
+    {"one", Standard, {}, "", 0, "/dev/i2c-7", 1},
+    {"several", AddSeveral, {}, "", -7, "", -7},
+    {"by_number", AddSeveral, {{"BRIDGE_I2C", "8"}}, "", 0, "/dev/i2c-8", 1},
+    {"by_path", AddSeveral, {{"BRIDGE_I2C", "/dev/i2c-9"}}, "", 0, "/dev/i2c-9", 1},
+    {"by_name", AddSeveral, {{"BRIDGE_I2C", "Second adapter"}}, "", 0, "/dev/i2c-8", 1},
+    {"board_bus_by_name", AddSeveral, {{"BRIDGE_I2C", "Board I2C"}}, "", 0, "/dev/i2c-1", 1},
+    {"by_vid_pid", AddSeveral, {{"BRIDGE_USB", "1209:1"}}, "", 0, "/dev/i2c-7", 1},
+    {"by_vid_pid_several", AddSeveral, {{"BRIDGE_USB", "1209:0002"}}, "", -7, "", -7},
+    {"by_vid_pid_serial", AddSeveral, {{"BRIDGE_USB", "1209:0002:C3"}}, "", 0, "/dev/i2c-9", 1},
+    {"bus_and_usb_agree",
+     AddSeveral,
+     {{"BRIDGE_I2C", "8"}, {"BRIDGE_USB", "1209:0002"}},
+     "",
+     0,
+     "/dev/i2c-8",
+     1},
+    {"bus_and_usb_disagree",
+     AddSeveral,
+     {{"BRIDGE_I2C", "7"}, {"BRIDGE_USB", "1209:0002"}},
+     "",
+     -7,
+     "",
+     -7},
+    {"no_such_bus", AddSeveral, {{"BRIDGE_I2C", "3"}}, "", -7, "", -7},
+    {"config_file",
+     AddSeveral,
+     {},
+     "# the second\n BRIDGE_I2C = 8 \nOTHER=1\n",
+     0,
+     "/dev/i2c-8",
+     1},
+    {"environment_wins", AddSeveral, {{"BRIDGE_I2C", "7"}}, "BRIDGE_I2C=8\n", 0, "/dev/i2c-7", 1},
+    {"other_path_refused", AddSeveral, {{"BRIDGE_I2C", "/tmp/i2c-7"}}, "", -7, "", -7},
+    {"dotted_path_refused", AddSeveral, {{"BRIDGE_I2C", "/dev/i2c-7/../i2c-8"}}, "", -7, "", -7},
+    {"shell_text_is_a_name", AddSeveral, {{"BRIDGE_I2C", "7; reboot"}}, "", -7, "", -7},
+    {"control_characters_refused",
+     AddSeveral,
+     {{"BRIDGE_I2C", "\x1b[2JSecond adapter"}},
+     "",
+     -7,
+     "",
+     -7},
+    {"bad_usb_id_refused", AddSeveral, {{"BRIDGE_USB", "12345:0001"}}, "", -7, "", -7},
+};
+
+class AdapterChoice : public LinuxBridgeTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(AdapterChoice, ChoosesAsTheKeysSay)
+{
+  const ChoiceCase &test = GetParam();
+  test.setUp(fake);
+  for (const auto &[key, value] : test.environment)
+    setenv(key, value, 1);
+  if (*test.configFile)
+    WriteConfig(test.configFile);
+  EXPECT_EQ(bridge.DllInit(), test.init);
+  EXPECT_EQ(ProbedNode(fake, bridge), test.node);
+  EXPECT_EQ(bridge.GetDevCount(), test.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AdapterChoice, ::testing::ValuesIn(choiceCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinuxBridgeTest, WithoutAChoiceTheCandidatesGoToStandardError)
+{
+  AddSeveral(fake);
+  setenv("BRIDGE_I2C", "\x1b]0;title\x07", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(bridge.DllInit(), -7);
+  const std::string refused = testing::internal::GetCapturedStderr();
+  EXPECT_NE(refused.find("BRIDGE_I2C is not a bus number"), std::string::npos) << refused;
+  EXPECT_EQ(refused.find('\x1b'), std::string::npos) << "the value is not echoed";
+
+  unsetenv("BRIDGE_I2C");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(bridge.DllInit(), -7);
+  const std::string listed = testing::internal::GetCapturedStderr();
+  for (const char *line : {"i2c-1  \"Board I2C\"  no USB parent",
+                           "i2c-7  \"First adapter\"  USB 1209:0001  serial \"A1\"",
+                           "i2c-8  \"Second adapter\"  USB 1209:0002  serial \"B2\"",
+                           "i2c-9  \"Third adapter\"  USB 1209:0002  serial \"C3\""})
+    EXPECT_NE(listed.find(line), std::string::npos) << line << " in\n" << listed;
+}
+
+TEST_F(LinuxBridgeTest, KeysAreReadAtEveryStart)
+{
+  AddSeveral(fake);
+  setenv("BRIDGE_I2C", "7", 1);
+  ASSERT_EQ(bridge.DllInit(), lnx::Ok);
+  setenv("BRIDGE_I2C", "9", 1);
+  EXPECT_EQ(ProbedNode(fake, bridge), "/dev/i2c-7");
+  ASSERT_EQ(bridge.DllInit(), lnx::Ok);
+  EXPECT_EQ(ProbedNode(fake, bridge), "/dev/i2c-9");
+}
+
+TEST_F(LinuxBridgeTest, AConfigurationFileThatIsNoRegularFileIsIgnored)
+{
+  fake.AddStandardAdapter();
+  const std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/bridge-panel";
+  g_mkdir_with_parents(folder.c_str(), 0700);
+  ASSERT_EQ(mkfifo((folder + "/linux-bridge.conf").c_str(), 0600), 0);
+  EXPECT_EQ(bridge.DllInit(), 0);
+  EXPECT_EQ(ProbedNode(fake, bridge), fake::I2cNode);
+}
+
+TEST(LinuxKeys, ValuesAreParsedAsTheToolsTakeThem)
+{
+  const auto i2c = [](const char *value) {
+    const auto key = lnx::ParseI2cKey(value);
+    return !key          ? std::string("refused")
+           : key->number ? "#" + std::to_string(*key->number)
+                         : "name " + key->name;
+  };
+  EXPECT_EQ(i2c("7"), "#7");
+  EXPECT_EQ(i2c("/dev/i2c-12"), "#12");
+  EXPECT_EQ(i2c("Fake USB-I2C adapter"), "name Fake USB-I2C adapter");
+  EXPECT_EQ(i2c("/dev/i2c-x"), "refused");
+  EXPECT_EQ(i2c("/sys/bus/i2c"), "refused");
+  EXPECT_EQ(i2c(""), "refused");
+  EXPECT_EQ(i2c(std::string(256, 'a').c_str()), "refused");
+  EXPECT_EQ(i2c("a\tb"), "refused");
+  EXPECT_EQ(i2c("9999999999"), "name 9999999999");
+
+  const auto gpio = [](const char *value) {
+    const auto key = lnx::ParseGpioKey(value);
+    if (!key)
+      return std::string("refused");
+    std::string text =
+        key->chip.number ? "#" + std::to_string(*key->chip.number) : "label " + key->chip.name;
+    for (uint32_t offset : key->offsets)
+      text += " " + std::to_string(offset);
+    return text;
+  };
+  EXPECT_EQ(gpio("2"), "#2 0 1 2 3");
+  EXPECT_EQ(gpio("gpiochip2"), "#2 0 1 2 3");
+  EXPECT_EQ(gpio("/dev/gpiochip3:4,5,6,7"), "#3 4 5 6 7");
+  EXPECT_EQ(gpio("fake-gpio:8,9,10,11"), "label fake-gpio 8 9 10 11");
+  EXPECT_EQ(gpio("my:label"), "label my:label 0 1 2 3");
+  EXPECT_EQ(gpio("2:1,2,3"), "label 2:1,2,3 0 1 2 3");
+  EXPECT_EQ(gpio("/dev/gpiochip2/../x"), "refused");
+
+  const auto usb = [](const char *value) {
+    const auto key = lnx::ParseUsbKey(value);
+    if (!key)
+      return std::string("refused");
+    char text[32];
+    std::snprintf(text, sizeof text, "%04x:%04x", key->vid, key->pid);
+    return text + (key->serial ? " " + *key->serial : std::string());
+  };
+  EXPECT_EQ(usb("1209:0001"), "1209:0001");
+  EXPECT_EQ(usb("1209:1:AB:C"), "1209:0001 AB:C");
+  EXPECT_EQ(usb("1209"), "refused");
+  EXPECT_EQ(usb("g209:0001"), "refused");
+  EXPECT_EQ(usb("1209:"), "refused");
+
+  EXPECT_EQ(lnx::ParseIioKey("iio:device3")->number, 3u);
+  EXPECT_EQ(lnx::ParseIioKey("fake-adc")->name, "fake-adc");
+  EXPECT_FALSE(lnx::ParseIioKey("/sys/bus/iio"));
+}
+
+// I2C: the bytes on the bus.
+
+class I2cCounts : public LinuxBridgeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(I2cCounts, WriteSendsExactlyTheBytesInOneMessage)
+{
+  Start();
+  std::vector<uint8_t> data = Pattern(lnx::I2cCountMax + 1);
+  const int count = GetParam();
+  EXPECT_EQ(bridge.WriteI2cData(0x50, data.data(), count, Speed), 0);
+  const std::vector<uint8_t> sent(data.begin(), data.begin() + count);
+  EXPECT_EQ(fake.Bus(), (std::vector<BusMessage>{{fake::I2cNode, 0x50, false, false, sent}}));
+}
+
+TEST_P(I2cCounts, ReadFillsExactlyTheBytesTheSlaveSends)
+{
+  Start();
+  uint8_t start = 0xF0;
+  ASSERT_EQ(bridge.WriteI2cData(0x50, &start, 1, Speed), 0);
+  fake.ClearBus();
+  const int count = GetParam();
+  std::vector<uint8_t> data(lnx::I2cCountMax + 1, 0xEE);
+  EXPECT_EQ(bridge.ReadI2cData(0x50, data.data(), count, Speed), 0);
+  std::vector<uint8_t> expected(count);
+  for (int i = 0; i < count; ++i)
+    expected[i] = fake.Memory()[(start + i) % LinuxFakeAdapter::MemorySize];
+  EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + count), expected);
+  EXPECT_EQ(data[count], 0xEE);
+  EXPECT_EQ(fake.Bus(), (std::vector<BusMessage>{{fake::I2cNode, 0x50, true, false, expected}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, I2cCounts, ::testing::Values(1, 2, 255, 256, 1024));
+
+struct ProbeCase {
+  const char *name;
+  unsigned long functions;
+  uint8_t address;
+  int32_t code;
+  std::vector<BusMessage> bus;
+};
+
+const ProbeCase probeCases[] = {
+    {"quick_write_acknowledged",
+     I2C_FUNC_I2C | I2C_FUNC_SMBUS_QUICK,
+     0x50,
+     0,
+     {{fake::I2cNode, 0x50, false, true, {}}}},
+    {"quick_write_not_acknowledged", I2C_FUNC_I2C | I2C_FUNC_SMBUS_QUICK, 0x51, -5, {}},
+    {"empty_message_acknowledged",
+     I2C_FUNC_I2C,
+     0x50,
+     0,
+     {{fake::I2cNode, 0x50, false, false, {}}}},
+    {"empty_message_not_acknowledged", I2C_FUNC_I2C, 0x51, -5, {}},
+};
+
+class Probes : public LinuxBridgeTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(Probes, CountZeroProbesTheAddress)
+{
+  const ProbeCase &test = GetParam();
+  fake.SetFunctions(test.functions);
+  Start();
+  for (auto transfer : {&LinuxBridge::WriteI2cData, &LinuxBridge::ReadI2cData}) {
+    fake.ClearBus();
+    EXPECT_EQ((bridge.*transfer)(test.address, nullptr, 0, Speed), test.code);
+    EXPECT_EQ(fake.Bus(), test.bus);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, Probes, ::testing::ValuesIn(probeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinuxBridgeTest, AnAddressNobodyAnswersGivesNoAcknowledge)
+{
+  Start();
+  uint8_t data[4] = {1, 2, 3, 4};
+  EXPECT_EQ(bridge.WriteI2cData(0x51, data, 4, Speed), -5);
+  EXPECT_EQ(bridge.ReadI2cData(0x51, data, 4, Speed), -5);
+  EXPECT_TRUE(fake.Bus().empty());
+}
+
+struct ErrnoCase {
+  const char *name;
+  int error;
+  int32_t code;
+  int32_t next; // what the following transfer answers
+};
+
+const ErrnoCase errnoCases[] = {
+    {"ENXIO", ENXIO, -5, 0},    {"EREMOTEIO", EREMOTEIO, -5, 0}, {"EOPNOTSUPP", EOPNOTSUPP, -3, 0},
+    {"ENODEV", ENODEV, -7, -7}, {"EACCES", EACCES, -8, 0},       {"ETIMEDOUT", ETIMEDOUT, -2, 0},
+    {"EIO", EIO, -2, 0},        {"EAGAIN", EAGAIN, -2, 0},       {"EINVAL", EINVAL, -2, 0},
+};
+
+class ErrnoMapping : public LinuxBridgeTest, public ::testing::WithParamInterface<ErrnoCase> {};
+
+TEST_P(ErrnoMapping, EveryTransferAndProbeMapsTheKernelsError)
+{
+  const ErrnoCase &test = GetParam();
+  Start();
+  uint8_t data[8] = {};
+  const std::function<int32_t()> calls[] = {
+      [&] { return bridge.WriteI2cData(0x50, data, 8, Speed); },
+      [&] { return bridge.ReadI2cData(0x50, data, 8, Speed); },
+      [&] { return bridge.ReadI2cData(0x50, data, 0, Speed); },
+  };
+  for (const auto &call : calls) {
+    ASSERT_EQ(bridge.DllInit(), 0);
+    fake.FailNextTransfer(test.error);
+    EXPECT_EQ(call(), test.code);
+    EXPECT_EQ(call(), test.next);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ErrnoMapping, ::testing::ValuesIn(errnoCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Every function: the answer on the standard adapter, -1 before DllInit and -7 once the
+// adapter is gone.
+
+struct CallCase {
+  const char *name;
+  std::function<int32_t(LinuxBridge &)> call;
+  int32_t answer;
+};
+
+uint8_t bytes[64];
+char16_t units[8];
+uint16_t readings[4];
+uint8_t pins[3][4] = {{0, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 1, 0}};
+
+const std::vector<CallCase> &CallCases()
+{
+  using B = LinuxBridge;
+  static const std::vector<CallCase> cases = {
+      {"GetUsbVid", [](B &b) { return b.GetUsbVid(); }, 0x1209},
+      {"GetUsbPid", [](B &b) { return b.GetUsbPid(); }, 1},
+      {"GetUsbPowerSource", [](B &b) { return b.GetUsbPowerSource(); }, 0},
+      {"GetUsbRemoteWakeupEnable", [](B &b) { return b.GetUsbRemoteWakeupEnable(); }, 1},
+      {"GetUsbCurrentRequirement", [](B &b) { return b.GetUsbCurrentRequirement(); }, 100},
+      {"GetSerialNumberEnumerationEnable",
+       [](B &b) { return b.GetSerialNumberEnumerationEnable(); }, 1},
+      {"GetConnectionStatus", [](B &b) { return b.GetConnectionStatus(); }, 1},
+      {"GetDevCount", [](B &b) { return b.GetDevCount(); }, 1},
+      {"GetUsbStringManufacturer", [](B &b) { return b.GetUsbStringManufacturer(bytes); }, 0},
+      {"GetUsbStringDescriptor", [](B &b) { return b.GetUsbStringDescriptor(bytes); }, 0},
+      {"GetSerialNumber", [](B &b) { return b.GetSerialNumber(bytes); }, 0},
+      {"GetFirmwareVersion", [](B &b) { return b.GetFirmwareVersion(units); }, 0},
+      {"GetGpPinConfiguration",
+       [](B &b) { return b.GetGpPinConfiguration(1, pins[0], pins[1], pins[2]); }, 0},
+      {"GetGpPinDirection", [](B &b) { return b.GetGpPinDirection(1, 2); }, 1},
+      {"SetGpPinDirection", [](B &b) { return b.SetGpPinDirection(1, 0, 0); }, 0},
+      {"ReadGpioPinValue", [](B &b) { return b.ReadGpioPinValue(2); }, 1},
+      {"WriteGpioPinValue", [](B &b) { return b.WriteGpioPinValue(1, 0); }, 0},
+      {"GetDacValue", [](B &b) { return b.GetDacValue(); }, 7},
+      {"SetDacValue", [](B &b) { return b.SetDacValue(1, 7); }, 0},
+      {"GetAdcData", [](B &b) { return b.GetAdcData(readings); }, 0},
+      {"StopI2cDataTransfer", [](B &b) { return b.StopI2cDataTransfer(); }, 0},
+      {"ReadI2cData", [](B &b) { return b.ReadI2cData(0x50, bytes, 4, Speed); }, 0},
+      {"WriteI2cData", [](B &b) { return b.WriteI2cData(0x50, bytes, 4, Speed); }, 0},
+      // No generic interface holds these.
+      {"SetUsbVidPid", [](B &b) { return b.SetUsbVidPid(0x1234, 1); }, -3},
+      {"SetUsbPowerSource", [](B &b) { return b.SetUsbPowerSource(1); }, -3},
+      {"SetUsbRemoteWakeupEnable", [](B &b) { return b.SetUsbRemoteWakeupEnable(0); }, -3},
+      {"SetUsbCurrentRequirement", [](B &b) { return b.SetUsbCurrentRequirement(500); }, -3},
+      {"SetSerialNumberEnumerationEnable",
+       [](B &b) { return b.SetSerialNumberEnumerationEnable(1); }, -3},
+      {"GetFactorySerialNumber", [](B &b) { return b.GetFactorySerialNumber(bytes); }, -3},
+      {"GetHardwareVersion", [](B &b) { return b.GetHardwareVersion(units); }, -3},
+      {"GetInterruptPinMode", [](B &b) { return b.GetInterruptPinMode(1); }, -3},
+      {"SetInterruptPinMode", [](B &b) { return b.SetInterruptPinMode(1, 3); }, -3},
+      {"GetClockPinDividerValue", [](B &b) { return b.GetClockPinDividerValue(1); }, -3},
+      {"GetClockPinDutyCycle", [](B &b) { return b.GetClockPinDutyCycle(0); }, -3},
+      {"SetClockPinConfiguration", [](B &b) { return b.SetClockPinConfiguration(1, 7, 3); }, -3},
+      {"GetDacVoltageReference", [](B &b) { return b.GetDacVoltageReference(); }, -3},
+      {"SetDacVoltageReference", [](B &b) { return b.SetDacVoltageReference(1, 3); }, -3},
+      {"GetAdcVoltageReference", [](B &b) { return b.GetAdcVoltageReference(); }, -3},
+      {"SetAdcVoltageReference", [](B &b) { return b.SetAdcVoltageReference(0, 0); }, -3},
+      {"GetInitialPinValueLedUartTx", [](B &b) { return b.GetInitialPinValueLedUartTx(); }, -3},
+      {"SetInitialPinValueLedUartTx", [](B &b) { return b.SetInitialPinValueLedUartTx(1); }, -3},
+      {"GetInitialPinValueLedUartRx", [](B &b) { return b.GetInitialPinValueLedUartRx(); }, -3},
+      {"SetInitialPinValueLedUartRx", [](B &b) { return b.SetInitialPinValueLedUartRx(0); }, -3},
+      {"GetInitialPinValueLedI2c", [](B &b) { return b.GetInitialPinValueLedI2c(); }, -3},
+      {"SetInitialPinValueLedI2c", [](B &b) { return b.SetInitialPinValueLedI2c(1); }, -3},
+      {"GetInitialPinValueSspnd", [](B &b) { return b.GetInitialPinValueSspnd(); }, -3},
+      {"SetInitialPinValueSspnd", [](B &b) { return b.SetInitialPinValueSspnd(1); }, -3},
+      {"GetInitialPinValueUsbcfg", [](B &b) { return b.GetInitialPinValueUsbcfg(); }, -3},
+      {"SetInitialPinValueUsbcfg", [](B &b) { return b.SetInitialPinValueUsbcfg(0); }, -3},
+      {"ClearInterruptPinState", [](B &b) { return b.ClearInterruptPinState(); }, -3},
+      {"GetGpPinConfiguration_stored",
+       [](B &b) { return b.GetGpPinConfiguration(0, pins[0], pins[1], pins[2]); }, -3},
+      {"SetGpPinConfiguration_stored",
+       [](B &b) { return b.SetGpPinConfiguration(0, pins[0], pins[1], pins[2]); }, -3},
+      {"GetGpPinDirection_stored", [](B &b) { return b.GetGpPinDirection(0, 0); }, -3},
+      {"SetDacValue_stored", [](B &b) { return b.SetDacValue(0, 5); }, -3},
+      // Outside the virtual chip's ranges: refused before anything is sent.
+      {"SetUsbVidPid_vid_0", [](B &b) { return b.SetUsbVidPid(0, 1); }, -4},
+      {"SetUsbVidPid_pid_high", [](B &b) { return b.SetUsbVidPid(1, 0x10000); }, -4},
+      {"SetUsbPowerSource_2", [](B &b) { return b.SetUsbPowerSource(2); }, -4},
+      {"SetUsbRemoteWakeupEnable_2", [](B &b) { return b.SetUsbRemoteWakeupEnable(2); }, -4},
+      {"SetUsbCurrentRequirement_501", [](B &b) { return b.SetUsbCurrentRequirement(501); }, -4},
+      {"GetInterruptPinMode_selector_2", [](B &b) { return b.GetInterruptPinMode(2); }, -4},
+      {"SetInterruptPinMode_4", [](B &b) { return b.SetInterruptPinMode(1, 4); }, -4},
+      {"SetClockPinConfiguration_divider_0",
+       [](B &b) { return b.SetClockPinConfiguration(1, 0, 0); }, -4},
+      {"SetClockPinConfiguration_duty_4", [](B &b) { return b.SetClockPinConfiguration(1, 1, 4); },
+       -4},
+      {"SetDacVoltageReference_4", [](B &b) { return b.SetDacVoltageReference(1, 4); }, -4},
+      {"SetAdcVoltageReference_selector_2", [](B &b) { return b.SetAdcVoltageReference(2, 0); },
+       -4},
+      {"SetDacValue_32", [](B &b) { return b.SetDacValue(1, 32); }, -4},
+      {"SetDacValue_stored_32", [](B &b) { return b.SetDacValue(0, 32); }, -4},
+      {"SetInitialPinValueSspnd_2", [](B &b) { return b.SetInitialPinValueSspnd(2); }, -4},
+      {"GetGpPinDirection_pin_4", [](B &b) { return b.GetGpPinDirection(1, 4); }, -4},
+      {"SetGpPinDirection_2", [](B &b) { return b.SetGpPinDirection(1, 0, 2); }, -4},
+      {"ReadGpioPinValue_pin_4", [](B &b) { return b.ReadGpioPinValue(4); }, -4},
+      {"WriteGpioPinValue_2", [](B &b) { return b.WriteGpioPinValue(0, 2); }, -4},
+      {"GetAdcData_null", [](B &b) { return b.GetAdcData(nullptr); }, -4},
+      {"GetUsbStringManufacturer_null", [](B &b) { return b.GetUsbStringManufacturer(nullptr); },
+       -4},
+      {"GetFirmwareVersion_null", [](B &b) { return b.GetFirmwareVersion(nullptr); }, -4},
+      {"WriteI2cData_address_128", [](B &b) { return b.WriteI2cData(128, bytes, 1, Speed); }, -4},
+      {"WriteI2cData_speed_low", [](B &b) { return b.WriteI2cData(0x50, bytes, 1, 9999); }, -4},
+      {"ReadI2cData_speed_high", [](B &b) { return b.ReadI2cData(0x50, bytes, 1, 1000001); }, -4},
+      {"ReadI2cData_count_negative", [](B &b) { return b.ReadI2cData(0x50, bytes, -1, Speed); },
+       -4},
+      {"ReadI2cData_count_1025", [](B &b) { return b.ReadI2cData(0x50, bytes, 1025, Speed); }, -4},
+      {"WriteI2cData_null", [](B &b) { return b.WriteI2cData(0x50, nullptr, 1, Speed); }, -4},
+  };
+  return cases;
+}
+
+class EveryCall : public LinuxBridgeTest, public ::testing::WithParamInterface<CallCase> {};
+
+TEST_P(EveryCall, AnswersOnTheAdapterAndFailsWithoutIt)
+{
+  const CallCase &test = GetParam();
+  EXPECT_EQ(test.call(bridge), -1) << "before DllInit";
+  Start();
+  EXPECT_EQ(test.call(bridge), test.answer);
+  if (test.answer == -4) {
+    EXPECT_TRUE(fake.Bus().empty());
+  }
+  fake.Unplug(fake::UsbSyspath);
+  EXPECT_EQ(test.call(bridge), -7) << "once the adapter is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, EveryCall, ::testing::ValuesIn(CallCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// USB identity from sysfs, read live.
+
+struct ReadoutCase {
+  const char *name;
+  const char *attribute, *value;
+  std::function<int32_t(LinuxBridge &)> call;
+  int32_t answer;
+};
+
+const std::vector<ReadoutCase> &ReadoutCases()
+{
+  using B = LinuxBridge;
+  static const std::vector<ReadoutCase> cases = {
+      {"vid", "idVendor", "04d8", [](B &b) { return b.GetUsbVid(); }, 0x04D8},
+      {"pid", "idProduct", "00dd", [](B &b) { return b.GetUsbPid(); }, 0xDD},
+      {"self_powered", "bmAttributes", "c0", [](B &b) { return b.GetUsbPowerSource(); }, 1},
+      {"bus_powered", "bmAttributes", "a0", [](B &b) { return b.GetUsbPowerSource(); }, 0},
+      {"wakeup_off", "bmAttributes", "c0", [](B &b) { return b.GetUsbRemoteWakeupEnable(); }, 0},
+      {"wakeup_on", "bmAttributes", "e0", [](B &b) { return b.GetUsbRemoteWakeupEnable(); }, 1},
+      {"current", "bMaxPower", "500mA", [](B &b) { return b.GetUsbCurrentRequirement(); }, 500},
+  };
+  return cases;
+}
+
+class Readouts : public LinuxBridgeTest, public ::testing::WithParamInterface<ReadoutCase> {};
+
+TEST_P(Readouts, FollowTheUsbParentsAttributes)
+{
+  const ReadoutCase &test = GetParam();
+  Start();
+  fake.SetAttribute(fake::UsbSyspath, test.attribute, test.value);
+  EXPECT_EQ(test.call(bridge), test.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sysfs, Readouts, ::testing::ValuesIn(ReadoutCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct StringCase {
+  const char *name;
+  const char *attribute;
+  std::string value;
+  int32_t (LinuxBridge::*reader)(uint8_t *);
+  size_t length;
+  std::string shown;
+};
+
+const std::vector<StringCase> &StringCases()
+{
+  static const std::vector<StringCase> cases = {
+      {"manufacturer", "manufacturer", "Fake Devices", &LinuxBridge::GetUsbStringManufacturer, 50,
+       "Fake Devices"},
+      {"windows_1252", "product", "Caf\xC3\xA9 \xE2\x80\x93 5 \xE2\x82\xAC",
+       &LinuxBridge::GetUsbStringDescriptor, 52, "Caf\xE9 \x96 5 \x80"},
+      {"no_such_byte", "product", "\xE6\x97\xA5\xE6\x9C\xAC adapter",
+       &LinuxBridge::GetUsbStringDescriptor, 52, "?? adapter"},
+      {"broken_utf8", "serial",
+       "A\xFF\xC3"
+       "B",
+       &LinuxBridge::GetSerialNumber, 20, "A??B"},
+      {"cut_manufacturer", "manufacturer", std::string(60, 'm'),
+       &LinuxBridge::GetUsbStringManufacturer, 50, std::string(50, 'm')},
+      {"cut_descriptor", "product", std::string(60, 'p'), &LinuxBridge::GetUsbStringDescriptor, 52,
+       std::string(52, 'p')},
+      {"cut_serial", "serial", std::string(25, 's'), &LinuxBridge::GetSerialNumber, 20,
+       std::string(20, 's')},
+  };
+  return cases;
+}
+
+class Strings : public LinuxBridgeTest, public ::testing::WithParamInterface<StringCase> {};
+
+TEST_P(Strings, AreConvertedCutAndZeroFilled)
+{
+  const StringCase &test = GetParam();
+  Start();
+  fake.SetAttribute(fake::UsbSyspath, test.attribute, test.value);
+  std::vector<uint8_t> buffer(test.length + 8, 0xAA);
+  ASSERT_EQ((bridge.*test.reader)(buffer.data()), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(buffer.data())), test.shown);
+  for (size_t i = test.shown.size(); i <= test.length; ++i)
+    EXPECT_EQ(buffer[i], 0) << i;
+  EXPECT_EQ(buffer[test.length + 1], 0xAA) << "written beyond the buffer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sysfs, Strings, ::testing::ValuesIn(StringCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinuxBridgeTest, FirmwareVersionIsBcdDeviceAsMajorDotMinor)
+{
+  Start();
+  const std::pair<const char *, std::u16string> cases[] = {
+      {"0210", u"2.10"}, {"0100", u"1.00"}, {"1234", u"12.3"}, {"0001", u"0.01"}};
+  for (const auto &[bcd, shown] : cases) {
+    fake.SetAttribute(fake::UsbSyspath, "bcdDevice", bcd);
+    char16_t version[6] = {u'x', u'x', u'x', u'x', u'x', u'x'};
+    ASSERT_EQ(bridge.GetFirmwareVersion(version), 0);
+    EXPECT_EQ(std::u16string(version, 4), shown) << bcd;
+    EXPECT_EQ(version[4], u'x');
+  }
+}
+
+TEST_F(LinuxBridgeTest, WithoutASerialEnumerationIsOffAndTheSerialEmpty)
+{
+  FakeUsbIdentity identity;
+  identity.serial.reset();
+  fake.AddStandardAdapter(identity);
+  ASSERT_EQ(bridge.DllInit(), 0);
+  EXPECT_EQ(bridge.GetSerialNumberEnumerationEnable(), 0);
+  uint8_t serial[lnx::SerialLength + 1];
+  std::fill(std::begin(serial), std::end(serial), 0xAA);
+  EXPECT_EQ(bridge.GetSerialNumber(serial), 0);
+  EXPECT_TRUE(std::all_of(std::begin(serial), std::end(serial), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(LinuxBridgeTest, ABusWithoutUsbParentHasNoUsbIdentityGpioOrIio)
+{
+  AddSeveral(fake);
+  setenv("BRIDGE_I2C", "1", 1);
+  ASSERT_EQ(bridge.DllInit(), 0);
+  uint8_t text[64];
+  char16_t version[4];
+  uint16_t adc[3];
+  EXPECT_EQ(bridge.GetUsbVid(), -3);
+  EXPECT_EQ(bridge.GetUsbPowerSource(), -3);
+  EXPECT_EQ(bridge.GetSerialNumberEnumerationEnable(), -3);
+  EXPECT_EQ(bridge.GetUsbStringManufacturer(text), -3);
+  EXPECT_EQ(bridge.GetFirmwareVersion(version), -3);
+  EXPECT_EQ(bridge.ResetDevice(), -3);
+  EXPECT_EQ(bridge.ReadGpioPinValue(0), -3);
+  EXPECT_EQ(bridge.GetAdcData(adc), -3);
+  EXPECT_EQ(bridge.GetConnectionStatus(), 1);
+  EXPECT_EQ(bridge.WriteI2cData(0x50, text, 2, Speed), 0);
+}
+
+// GPIO through the line request the library holds.
+
+TEST_F(LinuxBridgeTest, GpPinConfigurationShowsTheFourLines)
+{
+  Start();
+  uint8_t designations[4], directions[4], values[4];
+  ASSERT_EQ(bridge.GetGpPinConfiguration(1, designations, directions, values), 0);
+  EXPECT_EQ(std::vector<uint8_t>(designations, designations + 4), std::vector<uint8_t>(4, 0));
+  EXPECT_EQ(std::vector<uint8_t>(directions, directions + 4), (std::vector<uint8_t>{0, 0, 1, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(values, values + 4), (std::vector<uint8_t>{1, 0, 1, 0}));
+  for (unsigned line = 0; line < fake::GpioLines; ++line)
+    EXPECT_EQ(fake.Line(line).consumer, line < 4 ? "bridge-panel" : "") << line;
+  // Holding the lines changed none of them.
+  EXPECT_TRUE(fake.Line(0).output && fake.Line(0).value);
+}
+
+TEST_F(LinuxBridgeTest, DirectionsAndValuesReachTheLines)
+{
+  Start();
+  // An input turned into an output keeps its level.
+  EXPECT_EQ(bridge.SetGpPinDirection(1, 2, 0), 0);
+  EXPECT_TRUE(fake.Line(2).output);
+  EXPECT_TRUE(fake.Line(2).value);
+  EXPECT_EQ(bridge.GetGpPinDirection(1, 2), 0);
+  EXPECT_EQ(bridge.WriteGpioPinValue(2, 0), 0);
+  EXPECT_FALSE(fake.Line(2).value);
+  EXPECT_EQ(bridge.ReadGpioPinValue(2), 0);
+  // Writing an input fails; reading it follows the outside level.
+  EXPECT_EQ(bridge.WriteGpioPinValue(3, 1), -2);
+  fake.SetInputLevel(3, true);
+  EXPECT_EQ(bridge.ReadGpioPinValue(3), 1);
+  EXPECT_EQ(bridge.SetGpPinDirection(1, 0, 1), 0);
+  EXPECT_FALSE(fake.Line(0).output);
+  EXPECT_EQ(bridge.GetGpPinDirection(1, 0), 1);
+
+  uint8_t gpio[4] = {0, 0, 0, 0}, directions[4] = {1, 1, 0, 0}, values[4] = {0, 1, 1, 0};
+  EXPECT_EQ(bridge.SetGpPinConfiguration(1, gpio, directions, values), 0);
+  EXPECT_FALSE(fake.Line(0).output);
+  EXPECT_FALSE(fake.Line(1).output);
+  EXPECT_TRUE(fake.Line(2).output && fake.Line(2).value);
+  EXPECT_TRUE(fake.Line(3).output && !fake.Line(3).value);
+
+  // Another designation is not offered; an unknown one is out of range. Nothing changes.
+  uint8_t adc[4] = {0, 2, 0, 0}, unknown[4] = {0, 5, 0, 0}, outputs[4] = {0, 0, 0, 0};
+  EXPECT_EQ(bridge.SetGpPinConfiguration(1, adc, outputs, values), -3);
+  EXPECT_EQ(bridge.SetGpPinConfiguration(1, unknown, outputs, values), -4);
+  EXPECT_FALSE(fake.Line(0).output);
+}
+
+struct GpioKeyCase {
+  const char *name;
+  const char *key;
+  std::vector<unsigned> held; // the lines the library holds, GP0 first
+  int32_t answer;             // of ReadGpioPinValue(0)
+};
+
+const GpioKeyCase gpioKeyCases[] = {
+    {"default_under_the_usb_parent", nullptr, {0, 1, 2, 3}, 1},
+    {"by_number_with_offsets", "2:4,5,6,3", {4, 5, 6, 3}, 0},
+    {"by_path", "/dev/gpiochip2", {0, 1, 2, 3}, 1},
+    {"by_label_with_offsets", "fake-gpio:3,2,1,0", {3, 2, 1, 0}, 0},
+    {"no_such_chip", "gpiochip9", {}, -3},
+    {"offset_beyond_the_chip", "2:0,1,2,8", {}, -2},
+    {"refused", "/dev/../dev/gpiochip2", {}, -3},
+};
+
+class GpioChoice : public LinuxBridgeTest, public ::testing::WithParamInterface<GpioKeyCase> {};
+
+TEST_P(GpioChoice, HoldsTheLinesTheKeySays)
+{
+  const GpioKeyCase &test = GetParam();
+  if (test.key)
+    setenv("BRIDGE_GPIO", test.key, 1);
+  Start();
+  for (unsigned line = 0; line < fake::GpioLines; ++line) {
+    const bool held = std::find(test.held.begin(), test.held.end(), line) != test.held.end();
+    EXPECT_EQ(fake.Line(line).consumer.empty(), !held) << line;
+  }
+  EXPECT_EQ(bridge.ReadGpioPinValue(0), test.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GpioChoice, ::testing::ValuesIn(gpioKeyCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// IIO attributes.
+
+TEST_F(LinuxBridgeTest, AdcReadsTheFirstThreeVoltageChannelsAndDacItsOutput)
+{
+  Start();
+  uint16_t adc[4] = {0, 0, 0, 0xEEEE};
+  ASSERT_EQ(bridge.GetAdcData(adc), 0);
+  EXPECT_EQ(std::vector<uint16_t>(adc, adc + 4), (std::vector<uint16_t>{100, 200, 300, 0xEEEE}));
+  fake.SetAttribute("/sys/devices/1-1/iio:device0", "in_voltage1_raw", "1023");
+  ASSERT_EQ(bridge.GetAdcData(adc), 0);
+  EXPECT_EQ(adc[1], 1023);
+  EXPECT_EQ(bridge.SetDacValue(1, 31), 0);
+  EXPECT_EQ(fake.ReadAttribute("/sys/devices/1-1/iio:device0", "out_voltage0_raw"), "31");
+  EXPECT_EQ(bridge.GetDacValue(), 31);
+}
+
+TEST_F(LinuxBridgeTest, IioDeviceChosenByKey)
+{
+  fake.AddStandardAdapter();
+  fake.AddIioDevice(3, "board-adc", "", {{"in_voltage0_raw", "5"}});
+  uint16_t adc[3];
+  const std::pair<const char *, int32_t> cases[] = {
+      {"board-adc", 5}, {"iio:device3", 5}, {"iio:device0", 100}, {"iio:device5", -3}};
+  for (const auto &[key, first] : cases) {
+    setenv("BRIDGE_IIO", key, 1);
+    ASSERT_EQ(bridge.DllInit(), 0);
+    const int32_t result = bridge.GetAdcData(adc);
+    EXPECT_EQ(result < 0 ? result : adc[0], first) << key;
+  }
+  EXPECT_EQ(bridge.GetDacValue(), -3);
+}
+
+// Removal, return and reset.
+
+TEST_F(LinuxBridgeTest, AGoneAdapterAnswersNoAdapterUntilAStartFindsItAgain)
+{
+  Start();
+  fake.Unplug(fake::UsbSyspath);
+  EXPECT_EQ(bridge.GetConnectionStatus(), -7);
+  fake.AddStandardAdapter();
+  EXPECT_EQ(bridge.GetConnectionStatus(), -7);
+  uint8_t data[2] = {0x10, 0x99};
+  EXPECT_EQ(bridge.WriteI2cData(0x50, data, 2, Speed), -7);
+  EXPECT_TRUE(fake.Bus().empty());
+  ASSERT_EQ(bridge.DllInit(), 0);
+  EXPECT_EQ(bridge.GetConnectionStatus(), 1);
+  EXPECT_EQ(bridge.WriteI2cData(0x50, data, 2, Speed), 0);
+  EXPECT_EQ(fake.Memory()[0x10], 0x99);
+  EXPECT_EQ(bridge.ReadGpioPinValue(0), 1);
+}
+
+TEST_F(LinuxBridgeTest, ResetReachesTheUsbNodeAndTheAdapterIsLookedUpAgain)
+{
+  Start();
+  EXPECT_EQ(bridge.ResetDevice(), 0);
+  EXPECT_EQ(fake.UsbResets(), 1);
+  EXPECT_EQ(bridge.GetUsbVid(), 0x1209);
+  EXPECT_EQ(bridge.ReadGpioPinValue(0), 1);
+  EXPECT_EQ(ProbedNode(fake, bridge), fake::I2cNode);
+}
+
+// The descriptors the process holds on the testbed's device nodes, and whether each closes
+// on exec. (umockdev's own sockets beside them are not the library's.)
+std::map<int, bool> OpenNodes(const LinuxFakeAdapter &fake)
+{
+  std::map<int, bool> open;
+  const std::string nodes = fake.Root() + "/dev/";
+  DIR *folder = opendir("/proc/self/fd");
+  while (dirent *entry = readdir(folder)) {
+    char target[4096] = {};
+    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    if (readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+        std::string(target).rfind(nodes, 0) == 0)
+      open[atoi(entry->d_name)] = fcntl(atoi(entry->d_name), F_GETFD) & FD_CLOEXEC;
+  }
+  closedir(folder);
+  return open;
+}
+
+TEST_F(LinuxBridgeTest, DescriptorsCloseOnExecAndWhenTheAdapterChanges)
+{
+  fake.AddStandardAdapter();
+  ASSERT_TRUE(OpenNodes(fake).empty());
+  ASSERT_EQ(bridge.DllInit(), 0);
+  const auto started = OpenNodes(fake);
+  EXPECT_EQ(started.size(), 3u) << "the I2C node, the GPIO chip and the line request";
+  for (const auto &[fd, closeOnExec] : started)
+    EXPECT_TRUE(closeOnExec) << "descriptor " << fd;
+  ASSERT_EQ(bridge.DllInit(), 0);
+  EXPECT_EQ(OpenNodes(fake).size(), 3u);
+  ASSERT_EQ(bridge.ResetDevice(), 0);
+  EXPECT_TRUE(OpenNodes(fake).empty());
+  EXPECT_EQ(bridge.GetUsbVid(), 0x1209);
+  EXPECT_EQ(OpenNodes(fake).size(), 3u);
+  fake.Unplug(fake::UsbSyspath);
+  EXPECT_EQ(bridge.GetUsbVid(), -7);
+  EXPECT_TRUE(OpenNodes(fake).empty());
+}
+
+// i2c-tools against the same fake: the fake speaks the kernel's interface, not our reading.
+
+std::string RunTool(std::vector<std::string> arguments, int *status)
+{
+  std::vector<gchar *> argv;
+  for (std::string &argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  gchar *out = nullptr;
+  GError *error = nullptr;
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr,
+                    &out, nullptr, status, &error)) {
+    const std::string message = error->message;
+    g_error_free(error);
+    return "spawn failed: " + message;
+  }
+  std::string text = out ? out : "";
+  g_free(out);
+  return text;
+}
+
+TEST_F(LinuxBridgeTest, I2cToolsSeeTheSameAdapterAndSlave)
+{
+  Start();
+  int status = -1;
+  const std::string buses = RunTool({I2CDETECT, "-l"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(buses.find("i2c-7"), std::string::npos) << buses;
+  EXPECT_NE(buses.find(fake::AdapterName), std::string::npos) << buses;
+
+  const std::string map = RunTool({I2CDETECT, "-y", "7"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(map.find("\n50: 50 -- --"), std::string::npos) << map;
+  EXPECT_EQ(map.find("51"), std::string::npos) << map;
+
+  // What i2ctransfer writes, the library reads back, and the other way round.
+  RunTool({I2CTRANSFER, "-y", "7", "w3@0x50", "0x30", "0xab", "0xcd"}, &status);
+  EXPECT_EQ(status, 0);
+  uint8_t data[2] = {0x30, 0};
+  ASSERT_EQ(bridge.WriteI2cData(0x50, data, 1, Speed), 0);
+  ASSERT_EQ(bridge.ReadI2cData(0x50, data, 2, Speed), 0);
+  EXPECT_EQ(data[0], 0xAB);
+  EXPECT_EQ(data[1], 0xCD);
+  uint8_t written[3] = {0x40, 0x12, 0x34};
+  ASSERT_EQ(bridge.WriteI2cData(0x50, written, 3, Speed), 0);
+  EXPECT_EQ(RunTool({I2CTRANSFER, "-y", "7", "w1@0x50", "0x40", "r2@0x50"}, &status),
+            "0x12 0x34\n");
+  EXPECT_EQ(status, 0);
+}
+
+} // namespace

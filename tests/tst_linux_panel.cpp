@@ -1,0 +1,57 @@
+// The panel's own window on the Linux library under a fake adapter (umockdev), bound to
+// libbridge-linux.so as bridge-panel-linux binds it: start, VID and PID, an I2C read into
+// the grid.
+#include "Bridge.h"
+#include "LinuxFakeAdapter.h"
+#include "WindowTestSupport.h"
+
+#include <QTableWidget>
+
+class TstLinuxPanel : public QObject {
+  Q_OBJECT
+
+private slots:
+  void startVidPidAndAnI2cReadOnTheFakeAdapter()
+  {
+    LinuxFakeAdapter fake;
+    fake.AddStandardAdapter();
+    QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
+    TForm1 form;
+    Click(form, "Button_DLLStart");
+    QCOMPARE(Text(form, "EditDLLStartNum"), QStringLiteral("OK"));
+    QCOMPARE(Text(form, "EditDLLStartStatus"), QStringLiteral("0"));
+
+    Click(form, "Button_Get_VID_PID");
+    QCOMPARE(Text(form, "Edit_VID"), QStringLiteral("1209"));
+    QCOMPARE(Text(form, "Edit_PID"), QStringLiteral("0001"));
+    QCOMPARE(Text(form, "Edit_Res_VID_PID"), QStringLiteral("0"));
+
+    // Point the memory at 0x10, then read three bytes from there.
+    Child<QTabWidget>(form, "PageControl1")->setCurrentWidget(Child(form, "TabSheet9"));
+    auto *send = Child<QTableWidget>(form, "StringGrid_Sen_i2c_Data");
+    send->setItem(1, 1, new QTableWidgetItem(QStringLiteral("$10")));
+    TypeAll(
+        form,
+        {{"Edit_Wi2c_Addr", "$50"}, {"Edit_Transm_Length", "1"}, {"Edit_Tr_Bus_Speed", "100000"}});
+    Click(form, "Button_Write_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("0"));
+    TypeAll(form, {{"Edit_Ri2c_Addr", "$50"},
+                   {"Edit_Receive_Length", "3"},
+                   {"Edit_Rec_Bus_Speed", "100000"}});
+    Click(form, "Button_Read_I2C_Data");
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("0"));
+    QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), QStringLiteral("OK"));
+    auto *received = Child<QTableWidget>(form, "StringGrid_Rec_i2c_Data");
+    QCOMPARE(received->rowCount(), 4);
+    QStringList shown;
+    for (int row = 1; row < received->rowCount(); ++row)
+      shown << received->item(row, 1)->text();
+    QCOMPARE(shown, QStringList({"16", "17", "18"}));
+    const auto bus = fake.Bus();
+    QVERIFY(!bus.empty());
+    QCOMPARE(bus.back(), (BusMessage{fake::I2cNode, 0x50, true, false, {16, 17, 18}}));
+  }
+};
+
+QTEST_MAIN(TstLinuxPanel)
+#include "tst_linux_panel.moc"
