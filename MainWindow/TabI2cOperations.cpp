@@ -5,9 +5,13 @@
 #include "ErrorBox.h"
 #include "ui_Unit1.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -38,6 +42,72 @@ int RowsFor(int32_t length)
   return std::clamp(length, 0, I2C_Transfer_Limit);
 }
 
+// Tab steps over the send grid's data cells, column 1 of rows 1 to the last, and past
+// either end leaves the grid for the next or previous control. Entered by Tab, the grid
+// starts at the first data cell.
+class DataCellTabbing : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject *watched, QEvent *event) override
+  {
+    auto *grid = static_cast<QTableWidget *>(watched);
+    const bool onData = grid->currentRow() >= 1 && grid->currentColumn() == 1;
+    if (event->type() == QEvent::FocusIn) {
+      const auto reason = static_cast<QFocusEvent *>(event)->reason();
+      if (!onData && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+        grid->setCurrentCell(1, 1);
+      return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+      return false;
+    const int row = grid->currentRow();
+    int next = 0;
+    if (key->key() == Qt::Key_Tab)
+      next = !onData ? std::max(row, 1) : row + 1 < grid->rowCount() ? row + 1 : 0;
+    else if (key->key() == Qt::Key_Backtab)
+      next = onData && row > 1 ? row - 1 : 0;
+    if (next == 0)
+      return false;
+    grid->setCurrentCell(next, 1);
+    return true;
+  }
+};
+
+// The send grid's cell editor: texts of any length, and Tab, with or without Ctrl, closes
+// the editor and is then the grid's, so that it moves as from a cell that is not edited.
+class CellEditing : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const override
+  {
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+      line->setMaxLength(std::numeric_limits<int>::max());
+    return editor;
+  }
+
+protected:
+  bool eventFilter(QObject *object, QEvent *event) override
+  {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() != QEvent::KeyPress ||
+        (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+      return QStyledItemDelegate::eventFilter(object, event);
+    auto *editor = static_cast<QWidget *>(object);
+    emit commitData(editor);
+    emit closeEditor(editor, NoHint);
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+    QCoreApplication::sendEvent(parent(), &again);
+    return true;
+  }
+};
+
 } // namespace
 
 void TForm1::SetupI2cOperationsTab()
@@ -50,6 +120,12 @@ void TForm1::SetupI2cOperationsTab()
   }
   for (int row = 1; row < ui->StringGrid_Rec_i2c_Data->rowCount(); ++row)
     FixedCell(ui->StringGrid_Rec_i2c_Data, row, 0);
+
+  // Tab leaves the receive grid as any control; the send grid takes Tab for its data cells.
+  ui->StringGrid_Rec_i2c_Data->setTabKeyNavigation(false);
+  ui->StringGrid_Sen_i2c_Data->setTabKeyNavigation(false);
+  ui->StringGrid_Sen_i2c_Data->installEventFilter(new DataCellTabbing(this));
+  ui->StringGrid_Sen_i2c_Data->setItemDelegate(new CellEditing(ui->StringGrid_Sen_i2c_Data));
 
   connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     if (ui->PageControl1->widget(index) == ui->TabSheet9)
