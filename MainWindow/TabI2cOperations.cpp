@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -77,11 +78,20 @@ public:
   }
 };
 
-// The send grid's cell editor: texts of any length, and Tab, with or without Ctrl, closes
-// the editor and is then the grid's, so that it moves as from a cell that is not edited.
-class CellEditing : public QStyledItemDelegate {
+// The grids' cells. Each cell is drawn on the grid's colour, and the area beyond the cells
+// on the window's face, not as a strip of the grid's colour. The send grid's editor takes
+// texts of any length, and Tab, with or without Ctrl, closes the editor and is then the
+// grid's, so that it moves as from a cell that is not edited.
+class GridCells : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter *painter, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override
+  {
+    painter->fillRect(option.rect, option.palette.base());
+    QStyledItemDelegate::paint(painter, option, index);
+  }
 
   QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                         const QModelIndex &index) const override
@@ -113,19 +123,18 @@ protected:
 void TForm1::SetupI2cOperationsTab()
 {
   // Cells in column 0 of the send grid get their items when the tab is first shown, the
-  // receive grid's data cells only when they hold a byte.
+  // receive grid's data cells only when they hold a byte. Tab leaves the receive grid as any
+  // control; the send grid takes it for its data cells (DataCellTabbing).
   for (QTableWidget *grid : {ui->StringGrid_Rec_i2c_Data, ui->StringGrid_Sen_i2c_Data}) {
     FixedCell(grid, 0, 0);
     FixedCell(grid, 0, 1);
+    grid->setTabKeyNavigation(false);
+    grid->viewport()->setBackgroundRole(QPalette::Button);
+    grid->setItemDelegate(new GridCells(grid));
   }
+  ui->StringGrid_Sen_i2c_Data->installEventFilter(new DataCellTabbing(this));
   for (int row = 1; row < ui->StringGrid_Rec_i2c_Data->rowCount(); ++row)
     FixedCell(ui->StringGrid_Rec_i2c_Data, row, 0);
-
-  // Tab leaves the receive grid as any control; the send grid takes Tab for its data cells.
-  ui->StringGrid_Rec_i2c_Data->setTabKeyNavigation(false);
-  ui->StringGrid_Sen_i2c_Data->setTabKeyNavigation(false);
-  ui->StringGrid_Sen_i2c_Data->installEventFilter(new DataCellTabbing(this));
-  ui->StringGrid_Sen_i2c_Data->setItemDelegate(new CellEditing(ui->StringGrid_Sen_i2c_Data));
 
   connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     if (ui->PageControl1->widget(index) == ui->TabSheet9)

@@ -118,8 +118,8 @@ void TForm1::SetupReadableReachable()
   };
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this), &QShortcut::activated,
           this, [turnPage] { turnPage(1); });
-  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this), &QShortcut::activated,
-          this, [turnPage] { turnPage(-1); });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this), &QShortcut::activated, this,
+          [turnPage] { turnPage(-1); });
 
   // The stored tab order, kept across the moves into the scroll areas.
   QList<QWidget *> chain;

@@ -53,6 +53,15 @@ QTabWidget *Pages(TForm1 &form)
   return Child<QTabWidget>(form, "PageControl1");
 }
 
+// Shows the form, active, on the I2C tab.
+[[nodiscard]] bool ShowOnI2cTab(TForm1 &form)
+{
+  form.show();
+  const bool active = QTest::qWaitForWindowActive(&form);
+  Pages(form)->setCurrentWidget(Child(form, "TabSheet9"));
+  return active;
+}
+
 // A keystroke as the keyboard gives it: to the widget that has the focus.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -138,9 +147,7 @@ private slots:
   void tabLeavesTheReceiveGridBothWays()
   {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    Pages(form)->setCurrentWidget(Child(form, "TabSheet9"));
+    QVERIFY(ShowOnI2cTab(form));
     Child(form, "Edit_Rec_Bus_Speed")->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab);
     QCOMPARE(FocusName(), QString::fromLatin1(ReceiveGrid));
@@ -157,9 +164,7 @@ private slots:
   void tabWalksTheSendGridsDataCellsBothWays()
   {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    Pages(form)->setCurrentWidget(Child(form, "TabSheet9"));
+    QVERIFY(ShowOnI2cTab(form));
     auto *grid = Child<QTableWidget>(form, SendGrid);
     Child(form, "Edit_Tr_Bus_Speed")->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab);
@@ -187,9 +192,7 @@ private slots:
   void tabFromTheCellEditorCommitsAndMovesOn()
   {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    Pages(form)->setCurrentWidget(Child(form, "TabSheet9"));
+    QVERIFY(ShowOnI2cTab(form));
     auto *grid = Child<QTableWidget>(form, SendGrid);
     grid->setFocus(Qt::MouseFocusReason);
     grid->setCurrentCell(5, 1);
@@ -225,14 +228,14 @@ private slots:
       Qt::Key key;
       Qt::KeyboardModifiers modifiers;
       const char *page;
-    } keys[] = {{"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "TabSheet1"},
-                {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
-                 "TabSheet8"},
-                {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, "TabSheet1"},
-                {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, "TabSheet8"}};
+    } keys[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "TabSheet1"},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "TabSheet8"},
+        {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, "TabSheet1"},
+        {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, "TabSheet8"}};
     for (const auto &key : keys)
-      for (const auto &[grid, editing] : {std::pair{ReceiveGrid, false}, std::pair{SendGrid, false},
-                                          std::pair{SendGrid, true}})
+      for (const auto &[grid, editing] :
+           {std::pair{ReceiveGrid, false}, std::pair{SendGrid, false}, std::pair{SendGrid, true}})
         QTest::addRow("%s %s%s", key.name, grid, editing ? " editing" : "")
             << grid << editing << int(key.key) << int(key.modifiers) << key.page;
   }
@@ -245,9 +248,7 @@ private slots:
     QFETCH(int, modifiers);
     QFETCH(QString, page);
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    Pages(form)->setCurrentWidget(Child(form, "TabSheet9"));
+    QVERIFY(ShowOnI2cTab(form));
     auto *table = Child<QTableWidget>(form, qPrintable(grid));
     table->setFocus(Qt::MouseFocusReason);
     table->setCurrentCell(3, 1);
@@ -298,8 +299,12 @@ private slots:
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("calls");
-    QTest::newRow("then g") << "g" << "-66" << "NoHEX" << 0;
-    QTest::newRow("then 1") << "1" << "0" << "Self-Powered" << 1;
+    QTest::newRow("then g") << "g"
+                            << "-66"
+                            << "NoHEX" << 0;
+    QTest::newRow("then 1") << "1"
+                            << "0"
+                            << "Self-Powered" << 1;
   }
 
   void aLongTextReachesTheCallWhole()
@@ -327,9 +332,7 @@ private slots:
   void theCellEditorTakesAnyLength()
   {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    Pages(form)->setCurrentWidget(Child(form, "TabSheet9"));
+    QVERIFY(ShowOnI2cTab(form));
     std::vector<uint8_t> sent;
     FakeBridge::Answers("WriteI2cData", [&sent](const BridgeCall &call) {
       const uint8_t *data = call.Pointer<uint8_t>(1);
@@ -346,11 +349,34 @@ private slots:
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     QCOMPARE(grid->item(1, 1)->text().size(), 40000);
-    TypeAll(form, {{"Edit_Wi2c_Addr", "$50"}, {"Edit_Transm_Length", "1"},
-                   {"Edit_Tr_Bus_Speed", "100000"}});
+    TypeAll(
+        form,
+        {{"Edit_Wi2c_Addr", "$50"}, {"Edit_Transm_Length", "1"}, {"Edit_Tr_Bus_Speed", "100000"}});
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
     QCOMPARE(sent, std::vector<uint8_t>({7}));
+  }
+
+  // The cells show the grid's colour; the area right of the data column the window's face.
+  void noStripOfTheGridsColourBesideTheCells_data()
+  {
+    QTest::addColumn<QString>("grid");
+    QTest::newRow("send") << SendGrid;
+    QTest::newRow("receive") << ReceiveGrid;
+  }
+
+  void noStripOfTheGridsColourBesideTheCells()
+  {
+    QFETCH(QString, grid);
+    TForm1 form;
+    QVERIFY(ShowOnI2cTab(form));
+    auto *table = Child<QTableWidget>(form, qPrintable(grid));
+    const QImage picture = table->viewport()->grab().toImage();
+    const int right = table->columnViewportPosition(1) + table->columnWidth(1);
+    QVERIFY(right + 4 < picture.width());
+    const int middle = table->rowViewportPosition(1) + table->rowHeight(1) / 2;
+    QCOMPARE(QColor(picture.pixel(right - 4, middle)), table->palette().color(QPalette::Base));
+    QCOMPARE(QColor(picture.pixel(right + 4, middle)), form.palette().color(QPalette::Button));
   }
 
   void theWindowHasThePanelsIcon()
