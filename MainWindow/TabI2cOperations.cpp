@@ -48,11 +48,16 @@ int RowsFor(int32_t length)
 // starts at the first data cell.
 class DataCellTabbing : public QObject {
 public:
-  using QObject::QObject;
-
-  bool eventFilter(QObject *watched, QEvent *event) override
+  explicit DataCellTabbing(QTableWidget *grid) : QObject(grid), grid(grid)
   {
-    auto *grid = static_cast<QTableWidget *>(watched);
+    grid->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject *, QEvent *event) override
+  {
+    // Only these two; the grid is no longer a grid in the events of its destruction.
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::KeyPress)
+      return false;
     const bool onData = grid->currentRow() >= 1 && grid->currentColumn() == 1;
     if (event->type() == QEvent::FocusIn) {
       const auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -60,8 +65,6 @@ public:
         grid->setCurrentCell(1, 1);
       return false;
     }
-    if (event->type() != QEvent::KeyPress)
-      return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
       return false;
@@ -76,6 +79,9 @@ public:
     grid->setCurrentCell(next, 1);
     return true;
   }
+
+private:
+  QTableWidget *grid;
 };
 
 // The grids' cells. Each cell is drawn on the grid's colour, and the area beyond the cells
@@ -105,9 +111,8 @@ public:
 protected:
   bool eventFilter(QObject *object, QEvent *event) override
   {
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (event->type() != QEvent::KeyPress ||
-        (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+    const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    if (!key || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
       return QStyledItemDelegate::eventFilter(object, event);
     auto *editor = static_cast<QWidget *>(object);
     emit commitData(editor);
@@ -132,7 +137,7 @@ void TForm1::SetupI2cOperationsTab()
     grid->viewport()->setBackgroundRole(QPalette::Button);
     grid->setItemDelegate(new GridCells(grid));
   }
-  ui->StringGrid_Sen_i2c_Data->installEventFilter(new DataCellTabbing(this));
+  new DataCellTabbing(ui->StringGrid_Sen_i2c_Data);
   for (int row = 1; row < ui->StringGrid_Rec_i2c_Data->rowCount(); ++row)
     FixedCell(ui->StringGrid_Rec_i2c_Data, row, 0);
 
