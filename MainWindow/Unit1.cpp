@@ -24,7 +24,8 @@ int32_t USBMessageCount = 0;
 namespace {
 
 // Disabled result texts in the toolkit's grey (#BEBEBE) give 1.6:1 on the disabled field
-// background (#EFEFEF); this grey gives 5:1 and still reads as "not an input".
+// background (#EFEFEF), the layout platform's #6D6D6D just under 4.5:1; this grey gives 5:1
+// and still reads as "not an input".
 const QColor ResultText(0x66, 0x66, 0x66);
 
 // For the tab bar: draws the keyboard focus as a dotted rectangle in the text colour inside
