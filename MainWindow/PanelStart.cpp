@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,11 +78,7 @@ int StartPanel(QApplication &app, const QString &bridgeName)
   }
 
   TForm1 form;
-  if (const QScreen *screen = form.screen()) {
-    QRect frame = form.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    form.move(frame.topLeft());
-  }
+  form.PlaceOnScreen();
 
   DeviceMonitor monitor;
   QObject::connect(&monitor, &DeviceMonitor::DeviceChanged, &form,

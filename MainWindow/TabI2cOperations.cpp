@@ -5,9 +5,14 @@
 #include "ErrorBox.h"
 #include "ui_Unit1.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -38,16 +43,101 @@ int RowsFor(int32_t length)
   return std::clamp(length, 0, I2C_Transfer_Limit);
 }
 
+// Tab steps over the send grid's data cells, column 1 of rows 1 to the last, and past
+// either end leaves the grid for the next or previous control. Entered by Tab, the grid
+// starts at the first data cell.
+class DataCellTabbing : public QObject {
+public:
+  explicit DataCellTabbing(QTableWidget *grid) : QObject(grid), grid(grid)
+  {
+    grid->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject *, QEvent *event) override
+  {
+    // Only these two; the grid is no longer a grid in the events of its destruction.
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::KeyPress)
+      return false;
+    const bool onData = grid->currentRow() >= 1 && grid->currentColumn() == 1;
+    if (event->type() == QEvent::FocusIn) {
+      const auto reason = static_cast<QFocusEvent *>(event)->reason();
+      if (!onData && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+        grid->setCurrentCell(1, 1);
+      return false;
+    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+      return false;
+    const int row = grid->currentRow();
+    int next = 0;
+    if (key->key() == Qt::Key_Tab)
+      next = !onData ? std::max(row, 1) : row + 1 < grid->rowCount() ? row + 1 : 0;
+    else if (key->key() == Qt::Key_Backtab)
+      next = onData && row > 1 ? row - 1 : 0;
+    if (next == 0)
+      return false;
+    grid->setCurrentCell(next, 1);
+    return true;
+  }
+
+private:
+  QTableWidget *grid;
+};
+
+// The grids' cells. Each cell is drawn on the grid's colour, and the area beyond the cells
+// on the window's face, not as a strip of the grid's colour. The send grid's editor takes
+// texts of any length, and Tab, with or without Ctrl, closes the editor and is then the
+// grid's, so that it moves as from a cell that is not edited.
+class GridCells : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter *painter, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override
+  {
+    painter->fillRect(option.rect, option.palette.base());
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const override
+  {
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+      line->setMaxLength(std::numeric_limits<int>::max());
+    return editor;
+  }
+
+protected:
+  bool eventFilter(QObject *object, QEvent *event) override
+  {
+    const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    if (!key || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+      return QStyledItemDelegate::eventFilter(object, event);
+    auto *editor = static_cast<QWidget *>(object);
+    emit commitData(editor);
+    emit closeEditor(editor, NoHint);
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+    QCoreApplication::sendEvent(parent(), &again);
+    return true;
+  }
+};
+
 } // namespace
 
 void TForm1::SetupI2cOperationsTab()
 {
   // Cells in column 0 of the send grid get their items when the tab is first shown, the
-  // receive grid's data cells only when they hold a byte.
+  // receive grid's data cells only when they hold a byte. Tab leaves the receive grid as any
+  // control; the send grid takes it for its data cells (DataCellTabbing).
   for (QTableWidget *grid : {ui->StringGrid_Rec_i2c_Data, ui->StringGrid_Sen_i2c_Data}) {
     FixedCell(grid, 0, 0);
     FixedCell(grid, 0, 1);
+    grid->setTabKeyNavigation(false);
+    grid->viewport()->setBackgroundRole(QPalette::Button);
+    grid->setItemDelegate(new GridCells(grid));
   }
+  new DataCellTabbing(ui->StringGrid_Sen_i2c_Data);
   for (int row = 1; row < ui->StringGrid_Rec_i2c_Data->rowCount(); ++row)
     FixedCell(ui->StringGrid_Rec_i2c_Data, row, 0);
 

@@ -4,9 +4,73 @@
 #include "ui_Unit1.h"
 
 #include <QFont>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <limits>
 
 int32_t USBMessageCount = 0;
+
+namespace {
+
+// Disabled result texts in the toolkit's grey (#BEBEBE) give 1.6:1 on the disabled field
+// background (#EFEFEF), the layout platform's #6D6D6D just under 4.5:1; this grey gives 5:1
+// and still reads as "not an input".
+const QColor ResultText(0x66, 0x66, 0x66);
+
+// For the tab bar: draws the keyboard focus as a dotted rectangle in the text colour inside
+// the current tab, where the style draws none or a faint tint.
+class VisibleTabFocus : public QProxyStyle {
+public:
+  void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                   const QWidget *widget) const override
+  {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_TabBarTabLabel || !(option->state & State_HasFocus))
+      return;
+    painter->save();
+    painter->setPen(QPen(option->palette.color(QPalette::WindowText), 1, Qt::DotLine));
+    painter->drawRect(option->rect.adjusted(3, 3, -4, -4));
+    painter->restore();
+  }
+};
+
+// Moves the sheet's controls into a scroll area that fills the sheet, at the same positions.
+// The scroll bars show only when the sheet is smaller than its controls.
+void ScrollContents(QWidget *sheet)
+{
+  const auto parts = sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+  QRect used;
+  for (const QWidget *part : parts)
+    used |= part->geometry();
+  auto *scroller = new QScrollArea(sheet);
+  auto *contents = new QWidget(scroller);
+  for (QWidget *part : parts)
+    part->setParent(contents);
+  contents->setMinimumSize(used.right() + 1, used.bottom() + 1);
+  scroller->setWidgetResizable(true);
+  scroller->setWidget(contents);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  // Drawn as the bare sheet was.
+  scroller->viewport()->setAutoFillBackground(false);
+  contents->setAutoFillBackground(false);
+  auto *fill = new QVBoxLayout(sheet);
+  fill->setContentsMargins(QMargins());
+  fill->addWidget(scroller);
+}
+
+} // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
@@ -18,6 +82,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
   setFont(windowFont);
 
   ui->setupUi(this);
+  SetupReadableReachable();
 
   SetupInitializeTab();
   SetupUsbTab();
@@ -30,6 +95,67 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::SetupReadableReachable()
+{
+  QPalette colours = palette();
+  colours.setColor(QPalette::Disabled, QPalette::Text, ResultText);
+  setPalette(colours);
+
+  // No control is limited in length; the toolkit's default would cut at 32,767 characters.
+  for (QLineEdit *edit : findChildren<QLineEdit *>())
+    edit->setMaxLength(std::numeric_limits<int>::max());
+
+  auto *focus = new VisibleTabFocus;
+  focus->setParent(this);
+  ui->PageControl1->tabBar()->setStyle(focus);
+
+  setWindowIcon(QIcon(QStringLiteral(":/bridge-panel.svg")));
+
+  // Ctrl+PgDn and Ctrl+PgUp turn the pages from any control, as Ctrl+Tab and Ctrl+Shift+Tab do.
+  const auto turnPage = [this](int step) {
+    const int count = ui->PageControl1->count();
+    ui->PageControl1->setCurrentIndex((ui->PageControl1->currentIndex() + step + count) % count);
+  };
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this), &QShortcut::activated,
+          this, [turnPage] { turnPage(1); });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this), &QShortcut::activated, this,
+          [turnPage] { turnPage(-1); });
+
+  // The stored tab order, kept across the moves into the scroll areas.
+  QList<QWidget *> chain;
+  for (QWidget *widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain())
+    chain << widget;
+  for (int index = 0; index < ui->PageControl1->count(); ++index)
+    ScrollContents(ui->PageControl1->widget(index));
+  for (qsizetype index = 1; index < chain.size(); ++index)
+    setTabOrder(chain[index - 1], chain[index]);
+  pageMargins = size() - ui->PageControl1->size();
+}
+
+void TForm1::PlaceOnScreen()
+{
+  const QScreen *screen = this->screen();
+  if (!screen)
+    return;
+  // Made first, the window knows the frame that its platform adds.
+  create();
+  const QRect area = screen->availableGeometry();
+  const QRect inner = geometry();
+  const QRect outer = frameGeometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  resize(size().boundedTo(area.size().shrunkBy(frame)));
+  QRect placed = frameGeometry();
+  placed.moveCenter(area.center());
+  move(placed.topLeft());
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+  ui->PageControl1->resize(event->size() - pageMargins);
+  QWidget::resizeEvent(event);
+}
 
 void TForm1::OnClick(QPushButton *button, void (TForm1::*handler)())
 {

@@ -26,6 +26,10 @@ public:
   explicit TForm1(QWidget *parent = nullptr);
   ~TForm1() override;
 
+  // Centres the window in its screen's available area. Where the area cannot hold the stored
+  // size, the window is shrunk into it and the tab sheets' contents scroll.
+  void PlaceOnScreen();
+
 public slots:
   // A device-change notification; shows the advanced count only for DBT_DEVNODES_CHANGED.
   void WMDeviceChange(quintptr wParam);
@@ -100,7 +104,15 @@ public slots:
   void Button_Write_I2C_DataClick();
   void Button_Stop_I2C_DataTransferClick();
 
+protected:
+  // The page control keeps its stored margins to the window's edges.
+  void resizeEvent(QResizeEvent *event) override;
+
 private:
+  // Result texts that can be read, texts of any length, a visible keyboard focus, the
+  // panel's icon, and sheets whose contents scroll when the window is small.
+  void SetupReadableReachable();
+
   // Connects a button's click to its handler through the guard of RunGuarded.
   void OnClick(QPushButton *button, void (TForm1::*handler)());
 
@@ -115,4 +127,6 @@ private:
   void SetupI2cOperationsTab();
 
   std::unique_ptr<Ui::TForm1> ui;
+  // Window size minus page control size, as stored in the layout.
+  QSize pageMargins;
 };

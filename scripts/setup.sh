@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang-format
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-qpa-plugins libudev-dev
+  qt6-base-dev qt6-qpa-plugins libqt6svg6 libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
   umockdev libumockdev-dev i2c-tools

@@ -15,8 +15,8 @@ private slots:
     auto *pages = Child<QTabWidget>(form, "PageControl1");
     QCOMPARE(pages->tabText(pages->indexOf(Child(form, "TabSheet6"))),
              QStringLiteral("DAC and ADC"));
-    QCOMPARE(Child(form, "GroupBox8")->parent(), Child(form, "TabSheet6"));
-    QCOMPARE(Child(form, "GroupBox9")->parent(), Child(form, "TabSheet6"));
+    QVERIFY(Child(form, "TabSheet6")->isAncestorOf(Child(form, "GroupBox8")));
+    QVERIFY(Child(form, "TabSheet6")->isAncestorOf(Child(form, "GroupBox9")));
 
     const Fields inputs = {{"Edit_DAC_WTS", "Which_To_Set"},  {"Edit_DAC_Vref", "DAC_Vref"},
                            {"Edit_DACV_WTS", "Which_To_Set"}, {"Edit_SDAC_Value", "SDAC_Val"},

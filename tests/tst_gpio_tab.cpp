@@ -71,7 +71,7 @@ private slots:
     QCOMPARE(Child<QGroupBox>(form, "GroupBox6")->title(), QStringLiteral("READ / GET"));
     QCOMPARE(Child<QGroupBox>(form, "GroupBox7")->title(), QStringLiteral("WRITE / SET"));
     QCOMPARE(Child(form, "GroupBox7")->geometry(), QRect(528, 8, 529, 281));
-    QCOMPARE(Child(form, "GroupBox6")->parent(), Child(form, "TabSheet5"));
+    QVERIFY(Child(form, "TabSheet5")->isAncestorOf(Child(form, "GroupBox6")));
     QCOMPARE(Grid(form), startGrid);
     const struct {
       const char *edit, *text;

@@ -21,8 +21,8 @@ private slots:
     auto *pages = Child<QTabWidget>(form, "PageControl1");
     QCOMPARE(pages->tabText(pages->indexOf(Child(form, "TabSheet4"))),
              QStringLiteral("Interrupt pin and GP Clock"));
-    QCOMPARE(Child(form, "GroupBox4")->parent(), Child(form, "TabSheet4"));
-    QCOMPARE(Child(form, "GroupBox5")->parent(), Child(form, "TabSheet4"));
+    QVERIFY(Child(form, "TabSheet4")->isAncestorOf(Child(form, "GroupBox4")));
+    QVERIFY(Child(form, "TabSheet4")->isAncestorOf(Child(form, "GroupBox5")));
 
     const Fields inputs = {{"Edit_IPM_WTG", "Which_To_Get"},
                            {"Edit_GPDV_WTG", "Which_To_Get"},
