@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
+  build-essential debhelper dpkg-dev lintian desktop-file-utils appstream ccache
 )
 
 missing=()
