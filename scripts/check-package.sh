@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package once, the way Debian builds its own, from a copy of the tracked
+# Builds the Debian packages once, the way Debian builds its own, from a copy of the tracked
 # files as they stand in the work tree (committed or not; nothing untracked, nothing built),
-# then checks it: lintian with no error and no warning, the desktop entries, the AppStream
+# then checks them: lintian with no error and no warning, the desktop entries, the AppStream
 # metadata, and the files the package holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,18 +17,22 @@ if command -v ccache >/dev/null; then
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir)}"
 fi
 echo "== package build"
-(cd "$scratch/src" && dpkg-buildpackage -us -uc -b -jauto) >"$scratch/build.log" 2>&1 || {
+(cd "$scratch/src" && dpkg-buildpackage -us -uc -jauto) >"$scratch/build.log" 2>&1 || {
   tail -n 60 "$scratch/build.log"
   echo "package: the build failed; its log is $scratch/build.log"
   exit 1
 }
 deb=$(echo "$scratch"/bridge-panel_*.deb)
 
+# On the .changes: the source package, the binary packages and the upload alike.
 echo "== lintian"
-lintian --fail-on error,warning --info --display-info --pedantic "$deb"
+lintian --fail-on error,warning --info --display-info --pedantic "$scratch"/bridge-panel_*.changes
 echo "== desktop entries and AppStream metadata"
 desktop-file-validate data/*.desktop
 appstreamcli validate --no-net data/*.metainfo.xml
+# The installed tree too: there the metadata must find the desktop entry it launches.
+dpkg-deb -x "$deb" "$scratch/root"
+appstreamcli validate-tree --no-net "$scratch/root"
 
 echo "== contents"
 expected=(
