@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test, in the default build and
-# in the sanitizer build (address and undefined behaviour), then a short run of each fuzz target.
+# in the sanitizer build (address and undefined behaviour), then builds and checks the Debian
+# package, then a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,6 +11,9 @@ for preset in default sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The Debian package, built once from a clean copy of the tracked files, and its checks.
+scripts/check-package.sh
 
 # A short fuzz run of each target (clang, address and undefined-behaviour sanitizers), each
 # on a scratch copy of its seed corpus, so that nothing is written into the source tree.

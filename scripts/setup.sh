@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
   umockdev libumockdev-dev i2c-tools
+  build-essential debhelper dpkg-dev lintian desktop-file-utils appstream ccache
 )
 
 missing=()
