@@ -107,35 +107,18 @@ void Set_GP_Pin_Config(QString selector, PinTexts designations, PinTexts directi
 
 void Get_GP_Pin_Dir(QString selector, QString pin, QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
-  if (!Accepted(selector) || !Accepted(pin)) {
-    Reject(code, status);
-    return;
-  }
-
-  const uint8_t which = ConvertedByte(selector);
-  const uint8_t pinNumber = ConvertedByte(pin);
-  const int32_t result = Bridge.GetGpPinDirection(which, pinNumber);
-  code = CodeText(result);
-  status = result == 0   ? QStringLiteral("Output")
-           : result == 1 ? QStringLiteral("Input")
-                         : StatusFail;
+  const std::optional<int32_t> result =
+      CallWithTexts(Bridge.GetGpPinDirection, code, status, selector, pin);
+  if (result == 0)
+    status = QStringLiteral("Output");
+  else if (result == 1)
+    status = QStringLiteral("Input");
+  else if (result)
+    status = StatusFail;
 }
 
 void Set_GP_Pin_Dir(QString selector, QString pin, QString direction, QString &code,
                     QString &status)
 {
-  code.clear();
-  status.clear();
-  if (!Accepted(selector) || !Accepted(pin) || !Accepted(direction)) {
-    Reject(code, status);
-    return;
-  }
-
-  const uint8_t which = ConvertedByte(selector);
-  const uint8_t pinNumber = ConvertedByte(pin);
-  const uint8_t newDirection = ConvertedByte(direction);
-  const int32_t result = Bridge.SetGpPinDirection(which, pinNumber, newDirection);
-  AnswerResult(result, code, status);
+  CallWithTexts(Bridge.SetGpPinDirection, code, status, selector, pin, direction);
 }

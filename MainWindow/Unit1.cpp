@@ -31,7 +31,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 
 TForm1::~TForm1() = default;
 
-void TForm1::OnClick(QPushButton *button, void (TForm1::*handler)())
+void TForm1::ConnectGuarded(QPushButton *button, void (TForm1::*handler)())
 {
   connect(button, &QPushButton::clicked, this,
           [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });

@@ -102,7 +102,7 @@ public slots:
 
 private:
   // Connects a button's click to its handler through the guard of RunGuarded.
-  void OnClick(QPushButton *button, void (TForm1::*handler)());
+  void ConnectGuarded(QPushButton *button, void (TForm1::*handler)());
 
   // Each tab connects its own handlers, in the tab's source.
   void SetupInitializeTab();

@@ -4,6 +4,7 @@
 
 #include "ErrorBox.h"
 #include "FakeBridge.h"
+#include "FormAccess.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -18,36 +19,13 @@
 #include <utility>
 #include <vector>
 
-template <typename T = QWidget> T *Child(TForm1 &form, const char *name)
-{
-  T *widget = form.findChild<T *>(QString::fromLatin1(name));
-  if (!widget)
-    qFatal("no widget %s", name);
-  return widget;
-}
-
-inline QString Text(TForm1 &form, const char *edit)
-{
-  return Child<QLineEdit>(form, edit)->text();
-}
-
-inline void Type(TForm1 &form, const char *edit, const QString &text)
-{
-  Child<QLineEdit>(form, edit)->setText(text);
-}
-
-inline void Click(TForm1 &form, const char *button)
-{
-  QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton);
-}
-
 // Field name and text, in the order they are typed or checked.
 using Fields = QList<std::pair<QString, QString>>;
 
-inline void TypeAll(TForm1 &form, const Fields &inputs)
+inline void SetTexts(TForm1 &form, const Fields &inputs)
 {
   for (const auto &[edit, text] : inputs)
-    Type(form, qPrintable(edit), text);
+    SetText(form, qPrintable(edit), text);
 }
 
 inline void CompareAll(TForm1 &form, const Fields &expected)
@@ -91,8 +69,8 @@ inline void ExpectConversionErrorKeepsFields(const QString &button, const Fields
 {
   TForm1 form;
   for (const QString &result : results)
-    Type(form, qPrintable(result), QStringLiteral("before"));
-  TypeAll(form, inputs);
+    SetText(form, qPrintable(result), QStringLiteral("before"));
+  SetTexts(form, inputs);
   ErrorBoxCatcher box;
   Click(form, qPrintable(button));
   QCOMPARE(box.texts.size(), size_t(1));

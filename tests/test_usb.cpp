@@ -71,7 +71,7 @@ const GetterCase getterCases[] = {
 };
 
 // The four setters of one typed value.
-using Setter = void (*)(const QString &value, QString &code, QString &status);
+using Setter = void (*)(QString value, QString &code, QString &status);
 
 struct SetterCase {
   const char *routine;

@@ -116,7 +116,7 @@ private slots:
     QFETCH(QList<qint64>, args);
     QFETCH(Fields, expected);
     TForm1 form;
-    TypeAll(form, inputs);
+    SetTexts(form, inputs);
     FakeBridge::Answers(function.toStdString(), answer);
     Click(form, qPrintable(button));
     QCOMPARE(FakeBridge::Calls().size(), size_t(1));
@@ -156,22 +156,22 @@ private slots:
     QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
     Bridge.DllInit();
     TForm1 form;
-    Type(form, "Edit_DAC_WTS", "1");
-    Type(form, "Edit_DAC_Vref", "3");
+    SetText(form, "Edit_DAC_WTS", "1");
+    SetText(form, "Edit_DAC_Vref", "3");
     Click(form, "Button_Set_DAC_Vref");
     CompareAll(form, {{"Edit_SDAC_Res1", "0"}, {"Edit_SDAC_Vref", "OK"}});
     Click(form, "Button_Get_DAC_Vref");
     CompareAll(form, {{"Edit_GDAC_Res1", "3"}, {"Edit_GDAC_Vref", "4.096V"}});
 
-    Type(form, "Edit_DACV_WTS", "1");
-    Type(form, "Edit_SDAC_Value", "$11");
+    SetText(form, "Edit_DACV_WTS", "1");
+    SetText(form, "Edit_SDAC_Value", "$11");
     Click(form, "Button_Set_Dac_Value");
     CompareAll(form, {{"Edit_SDACV_Res1", "0"}, {"Edit_SDACV_Res2", "OK"}});
     Click(form, "Button_Get_Dac_Value");
     CompareAll(form, {{"Edit_GDAC_Value", "17"}, {"Edit_GDAC_Res2", "OK"}});
 
     // Out of the chip's range: refused, and the value stays.
-    Type(form, "Edit_SDAC_Value", "32");
+    SetText(form, "Edit_SDAC_Value", "32");
     Click(form, "Button_Set_Dac_Value");
     CompareAll(form, {{"Edit_SDACV_Res1", "-4"}, {"Edit_SDACV_Res2", "FAIL"}});
     Click(form, "Button_Get_Dac_Value");
@@ -183,8 +183,8 @@ private slots:
     QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
     Bridge.DllInit();
     TForm1 form;
-    Type(form, "Edit_ADC_WTS", "1");
-    Type(form, "Edit_ADC_Vref", "1");
+    SetText(form, "Edit_ADC_WTS", "1");
+    SetText(form, "Edit_ADC_Vref", "1");
     Click(form, "Button_Set_ADC_Ref");
     CompareAll(form, {{"Edit_SADC_Res1", "0"}, {"Edit_SADC_Vref", "OK"}});
     Click(form, "Button_Get_ADC_Ref");

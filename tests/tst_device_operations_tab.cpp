@@ -172,9 +172,9 @@ private slots:
   {
     TForm1 form;
     FakeBridge::Answers("ReadGpioPinValue", 1);
-    Type(form, "Edit_R_Pin_Number", "$103");
-    Type(form, "Edit_W_Pin_Number", "2");
-    Type(form, "Edit_W_Pin_Value", "1");
+    SetText(form, "Edit_R_Pin_Number", "$103");
+    SetText(form, "Edit_W_Pin_Number", "2");
+    SetText(form, "Edit_W_Pin_Value", "1");
     Click(form, "Button_Read_GPIO_PinValue");
     Click(form, "Button_Write_GPIO_PinValue");
     QCOMPARE(FakeBridge::CallsOf("ReadGpioPinValue").at(0).args, std::vector<int64_t>{3});
@@ -213,9 +213,9 @@ private slots:
     QFETCH(QString, shown);
     TForm1 form;
     const QStringList before = ResultTexts(form);
-    Type(form, "Edit_R_Pin_Number", pin);
-    Type(form, "Edit_W_Pin_Number", pin);
-    Type(form, "Edit_W_Pin_Value", value);
+    SetText(form, "Edit_R_Pin_Number", pin);
+    SetText(form, "Edit_W_Pin_Number", pin);
+    SetText(form, "Edit_W_Pin_Value", value);
     ErrorBoxCatcher box;
     Click(form, qPrintable(button));
     QCOMPARE(box.texts, std::vector<QString>{shown});
@@ -232,19 +232,19 @@ private slots:
              0);
     TForm1 form;
     for (const char *level : {"1", "0", "1"}) {
-      Type(form, "Edit_W_Pin_Number", "1");
-      Type(form, "Edit_W_Pin_Value", level);
+      SetText(form, "Edit_W_Pin_Number", "1");
+      SetText(form, "Edit_W_Pin_Value", level);
       Click(form, "Button_Write_GPIO_PinValue");
       QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res1"), QStringLiteral("0"));
       QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res2"), QStringLiteral("OK"));
-      Type(form, "Edit_R_Pin_Number", "1");
+      SetText(form, "Edit_R_Pin_Number", "1");
       Click(form, "Button_Read_GPIO_PinValue");
       QCOMPARE(Text(form, "Edit_Read_GPIO_Res1"), QString::fromLatin1(level));
       QCOMPARE(Text(form, "Edit_Read_GPIO_Res2"), QStringLiteral("OK"));
     }
     // An input cannot be written.
-    Type(form, "Edit_W_Pin_Number", "3");
-    Type(form, "Edit_W_Pin_Value", "1");
+    SetText(form, "Edit_W_Pin_Number", "3");
+    SetText(form, "Edit_W_Pin_Value", "1");
     Click(form, "Button_Write_GPIO_PinValue");
     QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res1"), QStringLiteral("-2"));
     QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res2"), QStringLiteral("FAIL"));
@@ -261,7 +261,7 @@ private slots:
                        {{Gpio, Gpio, Gpio, Gpio}, {Output, Output, Output, Output}, {0, 1, 0, 0}}),
              0);
     TForm1 form;
-    Type(form, "Edit_R_Pin_Number", "0");
+    SetText(form, "Edit_R_Pin_Number", "0");
     Click(form, "Button_Read_GPIO_PinValue");
     QCOMPARE(Text(form, "Edit_Read_GPIO_Res1"), QStringLiteral("0"));
 

@@ -39,7 +39,7 @@ const char *const setFields[] = {"Edit_GPIO_WTS",    "Edit_Set_PinDes1", "Edit_S
 void TypeSet(TForm1 &form, const QStringList &texts)
 {
   for (int i = 0; i < 13; ++i)
-    Type(form, setFields[i], texts[i]);
+    SetText(form, setFields[i], texts[i]);
 }
 
 // GetGpPinConfiguration fills the three arrays with these twelve bytes.
@@ -171,12 +171,12 @@ private slots:
     TForm1 form;
     // A first read fills the grid, so that the second one shows what it replaces.
     ChipReports({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
-    Type(form, "Edit_GPIO_WTG", "0");
+    SetText(form, "Edit_GPIO_WTG", "0");
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_PinDes4"), QStringLiteral("1-LED_I2C"));
 
     ChipReports(mixedBytes, result);
-    Type(form, "Edit_GPIO_WTG", selector);
+    SetText(form, "Edit_GPIO_WTG", selector);
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_Con_Res1"), code);
     QCOMPARE(Text(form, "Edit_GP_Con_Res2"), status);
@@ -211,7 +211,7 @@ private slots:
       QStringList texts(13, QStringLiteral("0"));
       texts[i].clear();
       TypeSet(form, texts);
-      Type(form, "Edit_GP_SCon_Res1", "before");
+      SetText(form, "Edit_GP_SCon_Res1", "before");
       Click(form, "Button_Set_GP_Pin_Configuration");
       QCOMPARE(Text(form, "Edit_GP_SCon_Res1"), QStringLiteral("-66"));
       QCOMPARE(Text(form, "Edit_GP_SCon_Res2"), QStringLiteral("NoHEX"));
@@ -225,12 +225,12 @@ private slots:
     TForm1 form;
     FakeBridge::Answers("GetGpPinDirection", 1);
     FakeBridge::Answers("SetGpPinDirection", -2);
-    Type(form, "Edit_GP_PinDir", "1");
-    Type(form, "Edit_GPinNo", "$102");
+    SetText(form, "Edit_GP_PinDir", "1");
+    SetText(form, "Edit_GPinNo", "$102");
     Click(form, "Button_Get_GP_Pin_Dir");
-    Type(form, "Edit_SP_PinDir", "0");
-    Type(form, "Edit_SPinNo", "3");
-    Type(form, "Edit_SPinDir", "$100");
+    SetText(form, "Edit_SP_PinDir", "0");
+    SetText(form, "Edit_SPinNo", "3");
+    SetText(form, "Edit_SPinDir", "$100");
     Click(form, "Button_Set_GP_Pin_Dir");
     QCOMPARE(Text(form, "Edit_GP_PinDir_Res1"), QStringLiteral("1"));
     QCOMPARE(Text(form, "Edit_GP_PinDir_Res2"), QStringLiteral("Input"));
@@ -273,13 +273,13 @@ private slots:
     QFETCH(QStringList, results);
     TForm1 form;
     ChipReports(mixedBytes);
-    Type(form, "Edit_GPIO_WTG", "1");
+    SetText(form, "Edit_GPIO_WTG", "1");
     Click(form, "Button_Get_GP_Pin_Configuration");
     for (const char *field :
          {"Edit_GP_PinDir", "Edit_GPinNo", "Edit_SP_PinDir", "Edit_SPinNo", "Edit_SPinDir"})
-      Type(form, field, "1");
+      SetText(form, field, "1");
     TypeSet(form, QStringList(13, QStringLiteral("0")));
-    Type(form, qPrintable(edit), "1A");
+    SetText(form, qPrintable(edit), "1A");
     QStringList before;
     for (const QString &result : results)
       before << Text(form, qPrintable(result));
@@ -306,7 +306,7 @@ private slots:
     QCOMPARE(Text(form, "Edit_GP_SCon_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_GP_SCon_Res2"), QStringLiteral("OK"));
 
-    Type(form, "Edit_GPIO_WTG", "1");
+    SetText(form, "Edit_GPIO_WTG", "1");
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_Con_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_GP_Con_Res2"), QStringLiteral("OK"));
@@ -323,20 +323,20 @@ private slots:
     Click(form, "Button_Set_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_SCon_Res2"), QStringLiteral("OK"));
 
-    Type(form, "Edit_SP_PinDir", "1");
-    Type(form, "Edit_SPinNo", "2");
-    Type(form, "Edit_SPinDir", "1");
+    SetText(form, "Edit_SP_PinDir", "1");
+    SetText(form, "Edit_SPinNo", "2");
+    SetText(form, "Edit_SPinDir", "1");
     Click(form, "Button_Set_GP_Pin_Dir");
     QCOMPARE(Text(form, "Edit_SP_PinDir_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_SP_PinDir_Res2"), QStringLiteral("OK"));
 
-    Type(form, "Edit_GP_PinDir", "1");
-    Type(form, "Edit_GPinNo", "2");
+    SetText(form, "Edit_GP_PinDir", "1");
+    SetText(form, "Edit_GPinNo", "2");
     Click(form, "Button_Get_GP_Pin_Dir");
     QCOMPARE(Text(form, "Edit_GP_PinDir_Res1"), QStringLiteral("1"));
     QCOMPARE(Text(form, "Edit_GP_PinDir_Res2"), QStringLiteral("Input"));
 
-    Type(form, "Edit_GPIO_WTG", "1");
+    SetText(form, "Edit_GPIO_WTG", "1");
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Grid(form),
              (QStringList{"0-GPIO", "0-GPIO", "0-GPIO", "0-GPIO", "0-Output", "0-Output", "1-Input",
@@ -348,7 +348,7 @@ private slots:
     QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
     QCOMPARE(Bridge.DllInit(), 0);
     TForm1 form;
-    Type(form, "Edit_GPIO_WTG", "2");
+    SetText(form, "Edit_GPIO_WTG", "2");
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_Con_Res1"), QStringLiteral("-4"));
     QCOMPARE(Text(form, "Edit_GP_Con_Res2"), QStringLiteral("FAIL"));

@@ -26,8 +26,8 @@ void FillEveryInput(TForm1 &form)
   for (QLineEdit *edit : form.findChildren<QLineEdit *>())
     if (edit->isEnabled())
       edit->setText(QStringLiteral("1"));
-  Type(form, "Edit_Receive_Length", QStringLiteral("1024"));
-  Type(form, "Edit_Transm_Length", QStringLiteral("1024"));
+  SetText(form, "Edit_Receive_Length", QStringLiteral("1024"));
+  SetText(form, "Edit_Transm_Length", QStringLiteral("1024"));
   auto *sendGrid = Child<QTableWidget>(form, "StringGrid_Sen_i2c_Data");
   for (int row = 1; row <= 1024; ++row)
     sendGrid->setItem(row, 1, new QTableWidgetItem(QStringLiteral("$FF")));

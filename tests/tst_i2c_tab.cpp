@@ -78,16 +78,16 @@ FakeBridge::Answer Received(std::vector<uint8_t> bytes, int32_t result)
 
 void TypeRead(TForm1 &form, const QString &address, const QString &length, const QString &speed)
 {
-  Type(form, "Edit_Ri2c_Addr", address);
-  Type(form, "Edit_Receive_Length", length);
-  Type(form, "Edit_Rec_Bus_Speed", speed);
+  SetText(form, "Edit_Ri2c_Addr", address);
+  SetText(form, "Edit_Receive_Length", length);
+  SetText(form, "Edit_Rec_Bus_Speed", speed);
 }
 
 void TypeWrite(TForm1 &form, const QString &address, const QString &length, const QString &speed)
 {
-  Type(form, "Edit_Wi2c_Addr", address);
-  Type(form, "Edit_Transm_Length", length);
-  Type(form, "Edit_Tr_Bus_Speed", speed);
+  SetText(form, "Edit_Wi2c_Addr", address);
+  SetText(form, "Edit_Transm_Length", length);
+  SetText(form, "Edit_Tr_Bus_Speed", speed);
 }
 
 } // namespace

@@ -144,7 +144,7 @@ private slots:
     QFETCH(QList<qint64>, args);
     QFETCH(Fields, expected);
     TForm1 form;
-    TypeAll(form, inputs);
+    SetTexts(form, inputs);
     FakeBridge::Answers(function.toStdString(), answer);
     Click(form, qPrintable(button));
     QCOMPARE(FakeBridge::Calls().size(), size_t(1));
@@ -194,23 +194,23 @@ private slots:
     QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
     Bridge.DllInit();
     TForm1 form;
-    Type(form, "Edit_SCPC_WTS", "1");
-    Type(form, "Edit_ClockDiv_To_Set", "5");
-    Type(form, "Edit_DuCycle_To_Set", "2");
+    SetText(form, "Edit_SCPC_WTS", "1");
+    SetText(form, "Edit_ClockDiv_To_Set", "5");
+    SetText(form, "Edit_DuCycle_To_Set", "2");
     Click(form, "Button_Set_Clock_Pin_Config");
     CompareAll(form, {{"Edit_CPC_Res1", "0"}, {"Edit_CPC_Res2", "OK"}});
 
-    Type(form, "Edit_GPDV_WTG", "1");
+    SetText(form, "Edit_GPDV_WTG", "1");
     Click(form, "Button_Get_Clock_Pin_Div_Val");
     CompareAll(form, {{"Edit_PDV_Res1", "5"}, {"Edit_PDV_Res2", "OK"}, {"Edit_Calc_Div", "32"}});
-    Type(form, "Edit_GCPDC_WTG", "1");
+    SetText(form, "Edit_GCPDC_WTG", "1");
     Click(form, "Button_Get_Clock_Pin_Duty_Cycle");
     CompareAll(
         form,
         {{"Edit_GCPDC_Res1", "2"}, {"Edit_GCPDC_Res2", "OK"}, {"Edit_Real_Duty_Cycle", "50%"}});
 
     // The chip refuses what the hint beside the field warns about; nothing changes.
-    Type(form, "Edit_ClockDiv_To_Set", "9");
+    SetText(form, "Edit_ClockDiv_To_Set", "9");
     Click(form, "Button_Set_Clock_Pin_Config");
     CompareAll(form, {{"Edit_CPC_Res1", "-4"}, {"Edit_CPC_Res2", "FAIL"}});
     Click(form, "Button_Get_Clock_Pin_Div_Val");
@@ -222,15 +222,15 @@ private slots:
     QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
     Bridge.DllInit();
     TForm1 form;
-    Type(form, "Edit_SIPM_WTS", "1");
-    Type(form, "Edit_Int_Mode_To_Set", "3");
+    SetText(form, "Edit_SIPM_WTS", "1");
+    SetText(form, "Edit_Int_Mode_To_Set", "3");
     Click(form, "Button_Set_Int_Pin_Mode");
     CompareAll(form, {{"Edit_IPM_Res1", "0"}, {"Edit_IPM_Res2", "OK"}});
-    Type(form, "Edit_IPM_WTG", "1");
+    SetText(form, "Edit_IPM_WTG", "1");
     Click(form, "Button_Get_Int_Pin_Mode");
     CompareAll(form, {{"Edit_Int_Pin_Mode_Res1", "3"}, {"Edit_Int_Pin_Mode_Res2", "OK"}});
 
-    Type(form, "Edit_IPM_WTG", "2"); // no such bank
+    SetText(form, "Edit_IPM_WTG", "2"); // no such bank
     Click(form, "Button_Get_Int_Pin_Mode");
     CompareAll(form, {{"Edit_Int_Pin_Mode_Res1", "-4"}, {"Edit_Int_Pin_Mode_Res2", "FAIL"}});
   }

@@ -143,7 +143,7 @@ private slots:
     const PinRow &r = rows[row];
     TForm1 form;
     FakeBridge::Answers(r.setter, -4);
-    Type(form, r.input, "$100");
+    SetText(form, r.input, "$100");
     Click(form, r.setButton);
     QCOMPARE(FakeBridge::Calls().size(), size_t(1));
     QCOMPARE(FakeBridge::CallsOf(r.setter).at(0).args, std::vector<int64_t>{256});
@@ -175,11 +175,11 @@ private slots:
     QFETCH(int, row);
     const PinRow &r = rows[row];
     TForm1 form;
-    Type(form, r.input, "0");
+    SetText(form, r.input, "0");
     Click(form, r.setButton);
     QCOMPARE(Text(form, r.setCode), QStringLiteral("0"));
     FakeBridge::Install();
-    Type(form, r.input, "1A");
+    SetText(form, r.input, "1A");
     ErrorBoxCatcher box;
     Click(form, r.setButton);
     QCOMPARE(box.texts, std::vector<QString>{"'1A' ist kein gültiger Integerwert."});
@@ -197,7 +197,7 @@ private slots:
     QCOMPARE(Bridge.DllInit(), 0);
     TForm1 form;
     for (const char *value : {"1", "0", "$1"}) {
-      Type(form, r.input, value);
+      SetText(form, r.input, value);
       Click(form, r.setButton);
       QCOMPARE(Text(form, r.setCode), QStringLiteral("0"));
       QCOMPARE(Text(form, r.setStatus), QStringLiteral("OK"));
@@ -206,7 +206,7 @@ private slots:
       QCOMPARE(Text(form, r.getStatus), QStringLiteral("OK"));
     }
     // Power-up values are 0 or 1; the chip refuses others and keeps the stored one.
-    Type(form, r.input, "2");
+    SetText(form, r.input, "2");
     Click(form, r.setButton);
     QCOMPARE(Text(form, r.setCode), QStringLiteral("-4"));
     QCOMPARE(Text(form, r.setStatus), QStringLiteral("FAIL"));

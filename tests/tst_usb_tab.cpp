@@ -74,10 +74,10 @@ std::map<QString, QString> TabTexts(TForm1 &form)
 }
 
 // "Name=Text" pairs of a data row.
-void TypeAll(TForm1 &form, const QStringList &typed)
+void SetTextPairs(TForm1 &form, const QStringList &typed)
 {
   for (const QString &pair : typed)
-    Type(form, qPrintable(pair.section(u'=', 0, 0)), pair.section(u'=', 1));
+    SetText(form, qPrintable(pair.section(u'=', 0, 0)), pair.section(u'=', 1));
 }
 
 // Lets the named string reader write the bytes into its buffer and answer the result.
@@ -230,7 +230,7 @@ private slots:
     QFETCH(QStringList, answers);
     QFETCH(QStringList, shown);
     TForm1 form;
-    TypeAll(form, typed);
+    SetTextPairs(form, typed);
     for (const QString &answer : answers) {
       const QString function = answer.section(u'=', 0, 0);
       const int32_t result = answer.section(u'=', 1).toInt();
@@ -358,9 +358,9 @@ private slots:
     QFETCH(QStringList, bad);
     QFETCH(QString, message);
     TForm1 form;
-    TypeAll(form, good);
+    SetTextPairs(form, good);
     Click(form, qPrintable(button));
-    TypeAll(form, bad);
+    SetTextPairs(form, bad);
     const auto before = TabTexts(form);
     const size_t calls = FakeBridge::Calls().size();
     ErrorBoxCatcher box;
@@ -427,7 +427,7 @@ private slots:
     QFETCH(QString, codeField);
     QFETCH(QString, statusField);
     TForm1 form;
-    TypeAll(form, typed);
+    SetTextPairs(form, typed);
     Click(form, qPrintable(button));
     QCOMPARE(Text(form, qPrintable(codeField)), code);
     QCOMPARE(Text(form, qPrintable(statusField)), status);
@@ -438,8 +438,8 @@ private slots:
     QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
     QCOMPARE(Bridge.DllInit(), 0);
     TForm1 form;
-    Type(form, "Edit_New_VID", QStringLiteral("a5b6"));
-    Type(form, "Edit_New_PID", QStringLiteral("0C7D"));
+    SetText(form, "Edit_New_VID", QStringLiteral("a5b6"));
+    SetText(form, "Edit_New_PID", QStringLiteral("0C7D"));
     Click(form, "Button_Set_VID_PID");
     QCOMPARE(Text(form, "Edit_VIDPID_Result1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_VIDPID_Result2"), QStringLiteral("OK"));
@@ -449,7 +449,7 @@ private slots:
     QCOMPARE(Text(form, "Edit_Res_VID_PID"), QStringLiteral("0"));
 
     // VID 0 is out of range for the chip; what was set stays.
-    Type(form, "Edit_New_VID", QStringLiteral("0"));
+    SetText(form, "Edit_New_VID", QStringLiteral("0"));
     Click(form, "Button_Set_VID_PID");
     QCOMPARE(Text(form, "Edit_VIDPID_Result1"), QStringLiteral("-4"));
     QCOMPARE(Text(form, "Edit_VIDPID_Result2"), QStringLiteral("FAIL"));
@@ -462,10 +462,10 @@ private slots:
     QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
     QCOMPARE(Bridge.DllInit(), 0);
     TForm1 form;
-    Type(form, "Edit_New_PS", QStringLiteral("1"));
-    Type(form, "Edit_New_RWE", QStringLiteral("1"));
-    Type(form, "Edit_New_Cur", QStringLiteral("250"));
-    Type(form, "Edit_Set_Se_Nu_En_En", QStringLiteral("0"));
+    SetText(form, "Edit_New_PS", QStringLiteral("1"));
+    SetText(form, "Edit_New_RWE", QStringLiteral("1"));
+    SetText(form, "Edit_New_Cur", QStringLiteral("250"));
+    SetText(form, "Edit_Set_Se_Nu_En_En", QStringLiteral("0"));
     for (const char *button : setButtons)
       if (qstrcmp(button, "Button_Set_VID_PID") != 0)
         Click(form, button);
@@ -488,7 +488,7 @@ private slots:
     QCOMPARE(Text(form, "Edit_Se_Nu_En_En_Res"), QStringLiteral("Disabled"));
 
     // Out of the chip's range: refused with its invalid-parameter code.
-    Type(form, "Edit_New_Cur", QStringLiteral("501"));
+    SetText(form, "Edit_New_Cur", QStringLiteral("501"));
     Click(form, "Button_Set_Current_Requirement");
     QCOMPARE(Text(form, "Edit_New_Curr_Res1"), QStringLiteral("-4"));
     QCOMPARE(Text(form, "Edit_New_Curr_Res2"), QStringLiteral("FAIL"));
