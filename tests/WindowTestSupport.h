@@ -64,13 +64,19 @@ public:
   std::vector<QString> texts;
 };
 
-// Binds the window to the virtual chip and starts it. The chip keeps its state for the life
-// of the test executable, so an end-to-end test sets what it reads back.
-inline void StartVirtualChip()
+// Binds the window to the virtual chip in place of the fake. The chip keeps its state for the
+// life of the test executable, so an end-to-end test sets what it reads back.
+inline void BindVirtualChip()
 {
   const QString failure = BindBridge(QStringLiteral(SIM_LIBRARY));
   if (!failure.isEmpty())
     qFatal("%s", qPrintable(failure));
+}
+
+// ... and starts it, as DLLStart would.
+inline void StartVirtualChip()
+{
+  BindVirtualChip();
   Bridge.DllInit();
 }
 

@@ -101,8 +101,8 @@ private slots:
         << Fields{{"Edit_Read_GPIO_Res1", "1"}, {"Edit_Read_GPIO_Res2", "OK"}};
     QTest::newRow("Write_GPIO_PinValue")
         << "Button_Write_GPIO_PinValue"
-        << Fields{{"Edit_W_Pin_Number", "2"}, {"Edit_W_Pin_Value", "1"}} << "WriteGpioPinValue"
-        << 0 << QList<qint64>{2, 1}
+        << Fields{{"Edit_W_Pin_Number", "2"}, {"Edit_W_Pin_Value", "1"}} << "WriteGpioPinValue" << 0
+        << QList<qint64>{2, 1}
         << Fields{{"Edit_Wrire_GPIO_Res1", "0"}, {"Edit_Wrire_GPIO_Res2", "OK"}};
   }
 
@@ -138,9 +138,9 @@ private slots:
     QTest::newRow("write, pin first")
         << "Button_Write_GPIO_PinValue"
         << Fields{{"Edit_W_Pin_Number", "$$1"}, {"Edit_W_Pin_Value", "1$2"}} << "'$$1'" << write;
-    QTest::newRow("write, value")
-        << "Button_Write_GPIO_PinValue"
-        << Fields{{"Edit_W_Pin_Number", "2"}, {"Edit_W_Pin_Value", "$"}} << "'$'" << write;
+    QTest::newRow("write, value") << "Button_Write_GPIO_PinValue"
+                                  << Fields{{"Edit_W_Pin_Number", "2"}, {"Edit_W_Pin_Value", "$"}}
+                                  << "'$'" << write;
   }
 
   void conversionErrorKeepsFields() { ExpectConversionErrorKeepsFields(); }

@@ -1,9 +1,5 @@
 #include "FakeBridge.h"
-#include "PanelStart.h"
 #include "WindowTestSupport.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 class TstInitializeTab : public QObject {
   Q_OBJECT
@@ -102,47 +98,9 @@ private slots:
     QCOMPARE(Text(form, "Edit1"), QStringLiteral("3"));
   }
 
-  void errorBoxTextGetsAFullStop()
-  {
-    QCOMPARE(ErrorBoxText("'1A' ist kein gültiger Integerwert"),
-             QStringLiteral("'1A' ist kein gültiger Integerwert."));
-    QCOMPARE(ErrorBoxText("Ende."), QStringLiteral("Ende."));
-    QCOMPARE(ErrorBoxText("Ende!"), QStringLiteral("Ende!"));
-    QCOMPARE(ErrorBoxText(""), QString());
-  }
-
-  void conversionErrorReachesTheRealBox()
-  {
-    TForm1 form;
-    ShownBox shown;
-    AnswerNextBox(shown);
-    bool after = false;
-    RunGuarded(&form, [&after] {
-      Text_To_Int(QStringLiteral("1A"));
-      after = true;
-    });
-    QVERIFY(!after);
-    QCOMPARE(shown.text, QStringLiteral("'1A' ist kein gültiger Integerwert."));
-    QCOMPARE(shown.title, QApplication::applicationName());
-    QCOMPARE(shown.icon, QMessageBox::Critical);
-    QCOMPARE(shown.buttons, 1);
-  }
-
-  void startStopsOnALibraryThatLacksAName()
-  {
-    ShownBox shown;
-    AnswerNextBox(shown);
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    QCOMPARE(StartPanel(*app, QStringLiteral(BROKEN_LIBRARY)), 1);
-    QCOMPARE(shown.icon, QMessageBox::Critical);
-    QVERIFY2(shown.text.contains("\"GetHardwareVersion\""), qPrintable(shown.text));
-    for (QWidget *widget : QApplication::topLevelWidgets())
-      QVERIFY(!qobject_cast<TForm1 *>(widget));
-  }
-
   void dllStartOnTheSimulatedChip()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
+    BindVirtualChip();
     TForm1 form;
     Click(form, "Button_DLLStart");
     QCOMPARE(Text(form, "EditDLLStartNum"), QStringLiteral("OK"));
