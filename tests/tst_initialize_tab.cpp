@@ -35,30 +35,23 @@ private slots:
     QVERIFY(FakeBridge::Calls().empty());
   }
 
-  void dllStartShowsStatusLeftAndCodeRight_data()
+  // The status stands left, in the field named "Num"; the code right, in "Status".
+  void answerLandsInItsFields_data()
   {
-    QTest::addColumn<int>("result");
-    QTest::addColumn<QString>("left");
-    QTest::addColumn<QString>("right");
-    QTest::newRow("success") << 0 << "OK"
-                             << "0";
-    QTest::newRow("positive") << 1 << "FAIL"
-                              << "1";
-    QTest::newRow("negative") << -1 << "FAIL"
-                              << "-1";
+    AnswerColumns();
+    const struct {
+      const char *tag;
+      int result;
+      const char *status, *code;
+    } rows[] = {
+        {"success", 0, "OK", "0"}, {"positive", 1, "FAIL", "1"}, {"negative", -1, "FAIL", "-1"}};
+    for (const auto &r : rows)
+      QTest::newRow(r.tag) << "Button_DLLStart" << Fields{} << "DllInit" << r.result
+                           << QList<qint64>{}
+                           << Fields{{"EditDLLStartNum", r.status}, {"EditDLLStartStatus", r.code}};
   }
 
-  void dllStartShowsStatusLeftAndCodeRight()
-  {
-    QFETCH(int, result);
-    QFETCH(QString, left);
-    QFETCH(QString, right);
-    TForm1 form;
-    FakeBridge::Answers("DllInit", result);
-    Click(form, "Button_DLLStart");
-    QCOMPARE(Text(form, "EditDLLStartNum"), left);
-    QCOMPARE(Text(form, "EditDLLStartStatus"), right);
-  }
+  void answerLandsInItsFields() { ExpectAnswerLandsInItsFields(); }
 
   void dllStartTwiceCallsTheLibraryTwice()
   {
