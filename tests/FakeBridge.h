@@ -21,6 +21,11 @@ struct BridgeCall {
   }
 };
 
+// What a test puts where nothing may be written, so that a write shows: a text no routine or
+// field ever answers, and a byte for buffers.
+inline const char *const Untouched = "untouched";
+constexpr uint8_t Unwritten = 0xA5;
+
 namespace FakeBridge {
 
 using Answer = std::function<int32_t(const BridgeCall &)>;

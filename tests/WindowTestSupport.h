@@ -80,6 +80,16 @@ inline void StartVirtualChip()
   Bridge.DllInit();
 }
 
+// One step of an end-to-end test: types the inputs, clicks the button, and the fields show
+// what is expected.
+inline void ExpectClickShows(TForm1 &form, const char *button, const Fields &inputs,
+                             const Fields &shown)
+{
+  SetTexts(form, inputs);
+  Click(form, button);
+  CompareAll(form, shown);
+}
+
 // The checks every tab shares are tables: the _data slot calls the ...Columns() function and
 // adds rows, the test slot calls the Expect...() function, which fetches the row.
 
@@ -186,14 +196,14 @@ inline void ExpectConversionErrorKeepsFields(const QString &button, const Fields
 {
   TForm1 form;
   for (const QString &result : results)
-    SetText(form, qPrintable(result), QStringLiteral("before"));
+    SetText(form, qPrintable(result), QLatin1String(Untouched));
   SetTexts(form, inputs);
   ErrorBoxCatcher box;
   Click(form, qPrintable(button));
   QCOMPARE(box.texts.size(), size_t(1));
   QCOMPARE(box.texts[0], message + QStringLiteral(" ist kein gültiger Integerwert."));
   for (const QString &result : results)
-    QCOMPARE(Text(form, qPrintable(result)), QStringLiteral("before"));
+    QCOMPARE(Text(form, qPrintable(result)), QLatin1String(Untouched));
   QVERIFY(FakeBridge::Calls().empty());
 }
 

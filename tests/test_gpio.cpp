@@ -261,7 +261,7 @@ TEST(GpSetConfig, AnyOneRejectedTextBlocksTheSetAndLeavesTheBuffer)
     for (const char *bad : {"", "G", "-1", "PinDes1"}) {
       SCOPED_TRACE(testing::Message() << "text " << i << " = '" << bad << "'");
       FakeBridge::Install();
-      std::memset(&GP_Pin_Config_Buffer, 0xA5, sizeof GP_Pin_Config_Buffer);
+      std::memset(&GP_Pin_Config_Buffer, Unwritten, sizeof GP_Pin_Config_Buffer);
       SetTexts texts;
       texts[i] = bad;
       const Answer answer = SetConfig(texts);
@@ -269,9 +269,9 @@ TEST(GpSetConfig, AnyOneRejectedTextBlocksTheSetAndLeavesTheBuffer)
       EXPECT_EQ(answer.status, "NoHEX");
       EXPECT_TRUE(FakeBridge::Calls().empty());
       for (uint8_t byte : GP_Pin_Config_Buffer.Designation)
-        EXPECT_EQ(byte, 0xA5);
+        EXPECT_EQ(byte, Unwritten);
       for (uint8_t byte : GP_Pin_Config_Buffer.Output_Value)
-        EXPECT_EQ(byte, 0xA5);
+        EXPECT_EQ(byte, Unwritten);
     }
   }
 }

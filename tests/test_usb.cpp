@@ -11,9 +11,6 @@
 
 namespace {
 
-// What an output holds when the routine did not assign it: the routines never clear one.
-const char *const Untouched = "untouched";
-
 std::string S(const QString &text)
 {
   return text.toStdString();

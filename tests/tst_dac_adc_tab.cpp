@@ -112,38 +112,30 @@ private slots:
   {
     StartVirtualChip();
     TForm1 form;
-    SetText(form, "Edit_DAC_WTS", "1");
-    SetText(form, "Edit_DAC_Vref", "3");
-    Click(form, "Button_Set_DAC_Vref");
-    CompareAll(form, {{"Edit_SDAC_Res1", "0"}, {"Edit_SDAC_Vref", "OK"}});
-    Click(form, "Button_Get_DAC_Vref");
-    CompareAll(form, {{"Edit_GDAC_Res1", "3"}, {"Edit_GDAC_Vref", "4.096V"}});
-
-    SetText(form, "Edit_DACV_WTS", "1");
-    SetText(form, "Edit_SDAC_Value", "$11");
-    Click(form, "Button_Set_Dac_Value");
-    CompareAll(form, {{"Edit_SDACV_Res1", "0"}, {"Edit_SDACV_Res2", "OK"}});
-    Click(form, "Button_Get_Dac_Value");
-    CompareAll(form, {{"Edit_GDAC_Value", "17"}, {"Edit_GDAC_Res2", "OK"}});
-
+    ExpectClickShows(form, "Button_Set_DAC_Vref", {{"Edit_DAC_WTS", "1"}, {"Edit_DAC_Vref", "3"}},
+                     {{"Edit_SDAC_Res1", "0"}, {"Edit_SDAC_Vref", "OK"}});
+    ExpectClickShows(form, "Button_Get_DAC_Vref", {},
+                     {{"Edit_GDAC_Res1", "3"}, {"Edit_GDAC_Vref", "4.096V"}});
+    ExpectClickShows(form, "Button_Set_Dac_Value",
+                     {{"Edit_DACV_WTS", "1"}, {"Edit_SDAC_Value", "$11"}},
+                     {{"Edit_SDACV_Res1", "0"}, {"Edit_SDACV_Res2", "OK"}});
+    ExpectClickShows(form, "Button_Get_Dac_Value", {},
+                     {{"Edit_GDAC_Value", "17"}, {"Edit_GDAC_Res2", "OK"}});
     // Out of the chip's range: refused, and the value stays.
-    SetText(form, "Edit_SDAC_Value", "32");
-    Click(form, "Button_Set_Dac_Value");
-    CompareAll(form, {{"Edit_SDACV_Res1", "-4"}, {"Edit_SDACV_Res2", "FAIL"}});
-    Click(form, "Button_Get_Dac_Value");
-    CompareAll(form, {{"Edit_GDAC_Value", "17"}, {"Edit_GDAC_Res2", "OK"}});
+    ExpectClickShows(form, "Button_Set_Dac_Value", {{"Edit_SDAC_Value", "32"}},
+                     {{"Edit_SDACV_Res1", "-4"}, {"Edit_SDACV_Res2", "FAIL"}});
+    ExpectClickShows(form, "Button_Get_Dac_Value", {},
+                     {{"Edit_GDAC_Value", "17"}, {"Edit_GDAC_Res2", "OK"}});
   }
 
   void endToEndAdcReferenceReadsBack()
   {
     StartVirtualChip();
     TForm1 form;
-    SetText(form, "Edit_ADC_WTS", "1");
-    SetText(form, "Edit_ADC_Vref", "1");
-    Click(form, "Button_Set_ADC_Ref");
-    CompareAll(form, {{"Edit_SADC_Res1", "0"}, {"Edit_SADC_Vref", "OK"}});
-    Click(form, "Button_Get_ADC_Ref");
-    CompareAll(form, {{"Edit_RADC_Res1", "1"}, {"Edit_Get_ADC_Ref", "1.024V"}});
+    ExpectClickShows(form, "Button_Set_ADC_Ref", {{"Edit_ADC_WTS", "1"}, {"Edit_ADC_Vref", "1"}},
+                     {{"Edit_SADC_Res1", "0"}, {"Edit_SADC_Vref", "OK"}});
+    ExpectClickShows(form, "Button_Get_ADC_Ref", {},
+                     {{"Edit_RADC_Res1", "1"}, {"Edit_Get_ADC_Ref", "1.024V"}});
   }
 };
 

@@ -226,7 +226,7 @@ private slots:
       QStringList texts(13, QStringLiteral("0"));
       texts[i].clear();
       SetConfigTexts(form, texts);
-      SetText(form, "Edit_GP_SCon_Res1", "before");
+      SetText(form, "Edit_GP_SCon_Res1", Untouched);
       Click(form, "Button_Set_GP_Pin_Configuration");
       QCOMPARE(Text(form, "Edit_GP_SCon_Res1"), QStringLiteral("-66"));
       QCOMPARE(Text(form, "Edit_GP_SCon_Res2"), QStringLiteral("NoHEX"));

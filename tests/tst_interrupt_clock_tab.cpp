@@ -136,44 +136,34 @@ private slots:
   {
     StartVirtualChip();
     TForm1 form;
-    SetText(form, "Edit_SCPC_WTS", "1");
-    SetText(form, "Edit_ClockDiv_To_Set", "5");
-    SetText(form, "Edit_DuCycle_To_Set", "2");
-    Click(form, "Button_Set_Clock_Pin_Config");
-    CompareAll(form, {{"Edit_CPC_Res1", "0"}, {"Edit_CPC_Res2", "OK"}});
-
-    SetText(form, "Edit_GPDV_WTG", "1");
-    Click(form, "Button_Get_Clock_Pin_Div_Val");
-    CompareAll(form, {{"Edit_PDV_Res1", "5"}, {"Edit_PDV_Res2", "OK"}, {"Edit_Calc_Div", "32"}});
-    SetText(form, "Edit_GCPDC_WTG", "1");
-    Click(form, "Button_Get_Clock_Pin_Duty_Cycle");
-    CompareAll(
-        form,
+    ExpectClickShows(
+        form, "Button_Set_Clock_Pin_Config",
+        {{"Edit_SCPC_WTS", "1"}, {"Edit_ClockDiv_To_Set", "5"}, {"Edit_DuCycle_To_Set", "2"}},
+        {{"Edit_CPC_Res1", "0"}, {"Edit_CPC_Res2", "OK"}});
+    ExpectClickShows(form, "Button_Get_Clock_Pin_Div_Val", {{"Edit_GPDV_WTG", "1"}},
+                     {{"Edit_PDV_Res1", "5"}, {"Edit_PDV_Res2", "OK"}, {"Edit_Calc_Div", "32"}});
+    ExpectClickShows(
+        form, "Button_Get_Clock_Pin_Duty_Cycle", {{"Edit_GCPDC_WTG", "1"}},
         {{"Edit_GCPDC_Res1", "2"}, {"Edit_GCPDC_Res2", "OK"}, {"Edit_Real_Duty_Cycle", "50%"}});
-
     // The chip refuses what the hint beside the field warns about; nothing changes.
-    SetText(form, "Edit_ClockDiv_To_Set", "9");
-    Click(form, "Button_Set_Clock_Pin_Config");
-    CompareAll(form, {{"Edit_CPC_Res1", "-4"}, {"Edit_CPC_Res2", "FAIL"}});
-    Click(form, "Button_Get_Clock_Pin_Div_Val");
-    CompareAll(form, {{"Edit_PDV_Res1", "5"}, {"Edit_Calc_Div", "32"}});
+    ExpectClickShows(form, "Button_Set_Clock_Pin_Config", {{"Edit_ClockDiv_To_Set", "9"}},
+                     {{"Edit_CPC_Res1", "-4"}, {"Edit_CPC_Res2", "FAIL"}});
+    ExpectClickShows(form, "Button_Get_Clock_Pin_Div_Val", {},
+                     {{"Edit_PDV_Res1", "5"}, {"Edit_Calc_Div", "32"}});
   }
 
   void endToEndInterruptModeReadsBack()
   {
     StartVirtualChip();
     TForm1 form;
-    SetText(form, "Edit_SIPM_WTS", "1");
-    SetText(form, "Edit_Int_Mode_To_Set", "3");
-    Click(form, "Button_Set_Int_Pin_Mode");
-    CompareAll(form, {{"Edit_IPM_Res1", "0"}, {"Edit_IPM_Res2", "OK"}});
-    SetText(form, "Edit_IPM_WTG", "1");
-    Click(form, "Button_Get_Int_Pin_Mode");
-    CompareAll(form, {{"Edit_Int_Pin_Mode_Res1", "3"}, {"Edit_Int_Pin_Mode_Res2", "OK"}});
-
-    SetText(form, "Edit_IPM_WTG", "2"); // no such bank
-    Click(form, "Button_Get_Int_Pin_Mode");
-    CompareAll(form, {{"Edit_Int_Pin_Mode_Res1", "-4"}, {"Edit_Int_Pin_Mode_Res2", "FAIL"}});
+    ExpectClickShows(form, "Button_Set_Int_Pin_Mode",
+                     {{"Edit_SIPM_WTS", "1"}, {"Edit_Int_Mode_To_Set", "3"}},
+                     {{"Edit_IPM_Res1", "0"}, {"Edit_IPM_Res2", "OK"}});
+    ExpectClickShows(form, "Button_Get_Int_Pin_Mode", {{"Edit_IPM_WTG", "1"}},
+                     {{"Edit_Int_Pin_Mode_Res1", "3"}, {"Edit_Int_Pin_Mode_Res2", "OK"}});
+    // No such bank.
+    ExpectClickShows(form, "Button_Get_Int_Pin_Mode", {{"Edit_IPM_WTG", "2"}},
+                     {{"Edit_Int_Pin_Mode_Res1", "-4"}, {"Edit_Int_Pin_Mode_Res2", "FAIL"}});
   }
 };
 
