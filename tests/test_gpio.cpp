@@ -15,12 +15,10 @@ struct Bytes {
 // GetGpPinConfiguration fills the three arrays it is handed with these bytes.
 void ChipReports(const Bytes &bytes, int32_t result = 0)
 {
-  FakeBridge::Answers("GetGpPinConfiguration", [bytes, result](const BridgeCall &call) {
-    std::memcpy(call.Pointer<uint8_t>(1), bytes.designation, 4);
-    std::memcpy(call.Pointer<uint8_t>(2), bytes.direction, 4);
-    std::memcpy(call.Pointer<uint8_t>(3), bytes.value, 4);
-    return result;
-  });
+  FakeBridge::Fills<uint8_t>("GetGpPinConfiguration", result,
+                             {{1, {bytes.designation, bytes.designation + 4}},
+                              {2, {bytes.direction, bytes.direction + 4}},
+                              {3, {bytes.value, bytes.value + 4}}});
 }
 
 struct Read {
