@@ -91,7 +91,7 @@ private slots:
     QCOMPARE(Text(form, "Edit1"), QStringLiteral("3"));
   }
 
-  void dllStartOnTheSimulatedChip()
+  void endToEndDllStart()
   {
     BindVirtualChip();
     TForm1 form;
