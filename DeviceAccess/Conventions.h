@@ -81,13 +81,16 @@ int32_t CallWithValues(int32_t(BRIDGE_CALL *function)(Params...),
   return function(BridgeArgument<Params>(values[I])...);
 }
 
+// How a routine turns a bridge result into its code and status texts.
+using ResultRule = void (*)(int32_t result, QString &code, QString &status);
+
 // The body most routines share: empties code and status, checks every text, converts them in
-// order, calls the bridge function with one value per text and answers by AnswerResult. A
+// order, calls the bridge function with one value per text and answers by the result rule. A
 // rejected text answers "-66" and "NoHEX" and nothing is called. Answers the result, for a
 // routine that decodes it further; nothing when a text was rejected.
 template <typename... Params, typename... Texts>
-std::optional<int32_t> CallWithTexts(int32_t(BRIDGE_CALL *function)(Params...), QString &code,
-                                     QString &status, const Texts &...texts)
+std::optional<int32_t> CallWithTexts(ResultRule answer, int32_t(BRIDGE_CALL *function)(Params...),
+                                     QString &code, QString &status, const Texts &...texts)
 {
   static_assert(sizeof...(Params) == sizeof...(Texts), "one text for each argument");
   code.clear();
@@ -99,8 +102,16 @@ std::optional<int32_t> CallWithTexts(int32_t(BRIDGE_CALL *function)(Params...), 
   // A braced list is evaluated left to right, so the first text that is no number throws.
   const std::array<int32_t, sizeof...(Texts)> values{Text_To_Int(texts)...};
   const int32_t result = CallWithValues(function, values, std::index_sequence_for<Params...>{});
-  AnswerResult(result, code, status);
+  answer(result, code, status);
   return result;
+}
+
+// ... by the usual rule, AnswerResult.
+template <typename... Params, typename... Texts>
+std::optional<int32_t> CallWithTexts(int32_t(BRIDGE_CALL *function)(Params...), QString &code,
+                                     QString &status, const Texts &...texts)
+{
+  return CallWithTexts(AnswerResult, function, code, status, texts...);
 }
 
 // Starts the bridge library: code text the result of DllInit, status "OK" only for 0.

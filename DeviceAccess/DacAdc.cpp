@@ -10,11 +10,9 @@ namespace {
 const QString VoltageReferenceTexts[] = {QStringLiteral("Vdd (default)"), QStringLiteral("1.024V"),
                                          QStringLiteral("2.048V"), QStringLiteral("4.096V")};
 
-void GetReference(int32_t(BRIDGE_CALL *function)(), QString &code, QString &status)
+// A code beyond the table leaves the status empty.
+void AnswerReference(int32_t result, QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
-  const int32_t result = function();
   code = CodeText(result);
   if (result < 0)
     status = StatusFail;
@@ -26,12 +24,12 @@ void GetReference(int32_t(BRIDGE_CALL *function)(), QString &code, QString &stat
 
 void Get_DAC_Vref(QString &code, QString &status)
 {
-  GetReference(Bridge.GetDacVoltageReference, code, status);
+  CallWithTexts(AnswerReference, Bridge.GetDacVoltageReference, code, status);
 }
 
 void Get_ADC_Ref(QString &code, QString &status)
 {
-  GetReference(Bridge.GetAdcVoltageReference, code, status);
+  CallWithTexts(AnswerReference, Bridge.GetAdcVoltageReference, code, status);
 }
 
 void Get_Dac_Value(QString &code, QString &status)

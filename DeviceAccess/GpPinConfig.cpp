@@ -40,6 +40,14 @@ uint8_t ConvertedByte(const QString &text)
   return LowByte(Text_To_Int(text));
 }
 
+void AnswerDirection(int32_t result, QString &code, QString &status)
+{
+  code = CodeText(result);
+  status = result == 0   ? QStringLiteral("Output")
+           : result == 1 ? QStringLiteral("Input")
+                         : StatusFail;
+}
+
 bool AllAccepted(std::initializer_list<const PinTexts *> groups)
 {
   for (const PinTexts *group : groups)
@@ -107,14 +115,7 @@ void Set_GP_Pin_Config(QString selector, PinTexts designations, PinTexts directi
 
 void Get_GP_Pin_Dir(QString selector, QString pin, QString &code, QString &status)
 {
-  const std::optional<int32_t> result =
-      CallWithTexts(Bridge.GetGpPinDirection, code, status, selector, pin);
-  if (result == 0)
-    status = QStringLiteral("Output");
-  else if (result == 1)
-    status = QStringLiteral("Input");
-  else if (result)
-    status = StatusFail;
+  CallWithTexts(AnswerDirection, Bridge.GetGpPinDirection, code, status, selector, pin);
 }
 
 void Set_GP_Pin_Dir(QString selector, QString pin, QString direction, QString &code,
