@@ -2,11 +2,16 @@
 // the conversion error, the code and status texts, and the library start.
 #pragma once
 
+#include "BridgeFunctions.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <utility>
 
 // Raised by Text_To_Int for a text that passed the check but is no number. Only the
 // window's click guard catches it.
@@ -55,6 +60,58 @@ void AnswerResult(int32_t result, QString &code, QString &status);
 inline uint8_t LowByte(int32_t value)
 {
   return static_cast<uint8_t>(value & 0xFF);
+}
+
+// A converted value as a bridge argument of its type: 32 bits as it is, 8 bits its low byte.
+template <typename Param> Param BridgeArgument(int32_t value);
+template <> inline int32_t BridgeArgument<int32_t>(int32_t value)
+{
+  return value;
+}
+template <> inline uint8_t BridgeArgument<uint8_t>(int32_t value)
+{
+  return LowByte(value);
+}
+
+template <typename... Params, size_t... I>
+int32_t CallWithValues(int32_t(BRIDGE_CALL *function)(Params...),
+                       const std::array<int32_t, sizeof...(Params)> &values,
+                       std::index_sequence<I...>)
+{
+  return function(BridgeArgument<Params>(values[I])...);
+}
+
+// How a routine turns a bridge result into its code and status texts.
+using ResultRule = void (*)(int32_t result, QString &code, QString &status);
+
+// The body most routines share: empties code and status, checks every text, converts them in
+// order, calls the bridge function with one value per text and answers by the result rule. A
+// rejected text answers "-66" and "NoHEX" and nothing is called. Answers the result, for a
+// routine that decodes it further; nothing when a text was rejected.
+template <typename... Params, typename... Texts>
+std::optional<int32_t> CallWithTexts(ResultRule answer, int32_t(BRIDGE_CALL *function)(Params...),
+                                     QString &code, QString &status, const Texts &...texts)
+{
+  static_assert(sizeof...(Params) == sizeof...(Texts), "one text for each argument");
+  code.clear();
+  status.clear();
+  if (!(Accepted(texts) && ...)) {
+    Reject(code, status);
+    return std::nullopt;
+  }
+  // A braced list is evaluated left to right, so the first text that is no number throws.
+  const std::array<int32_t, sizeof...(Texts)> values{Text_To_Int(texts)...};
+  const int32_t result = CallWithValues(function, values, std::index_sequence_for<Params...>{});
+  answer(result, code, status);
+  return result;
+}
+
+// ... by the usual rule, AnswerResult.
+template <typename... Params, typename... Texts>
+std::optional<int32_t> CallWithTexts(int32_t(BRIDGE_CALL *function)(Params...), QString &code,
+                                     QString &status, const Texts &...texts)
+{
+  return CallWithTexts(AnswerResult, function, code, status, texts...);
 }
 
 // Starts the bridge library: code text the result of DllInit, status "OK" only for 0.

@@ -6,9 +6,7 @@ uint16_t ADC_Data_Buffer[3] = {};
 
 void Reset_Device(QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
-  AnswerResult(Bridge.ResetDevice(), code, status);
+  CallWithTexts(Bridge.ResetDevice, code, status);
 }
 
 void Get_ADC_Data(QString &adc1, QString &adc2, QString &adc3, QString &code, QString &status)
@@ -30,32 +28,15 @@ void Get_ADC_Data(QString &adc1, QString &adc2, QString &adc3, QString &code, QS
 
 void Clear_Int_Pin_State(QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
-  AnswerResult(Bridge.ClearInterruptPinState(), code, status);
+  CallWithTexts(Bridge.ClearInterruptPinState, code, status);
 }
 
 void Read_GPIO_PinValue(QString pinNumber, QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
-  if (!Accepted(pinNumber)) {
-    Reject(code, status);
-    return;
-  }
-  const int32_t pin = Text_To_Int(pinNumber);
-  AnswerResult(Bridge.ReadGpioPinValue(LowByte(pin)), code, status);
+  CallWithTexts(Bridge.ReadGpioPinValue, code, status, pinNumber);
 }
 
 void Write_GPIO_PinValue(QString pinNumber, QString pinValue, QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
-  if (!Accepted(pinNumber) || !Accepted(pinValue)) {
-    Reject(code, status);
-    return;
-  }
-  const int32_t pin = Text_To_Int(pinNumber);
-  const int32_t value = Text_To_Int(pinValue);
-  AnswerResult(Bridge.WriteGpioPinValue(LowByte(pin), LowByte(value)), code, status);
+  CallWithTexts(Bridge.WriteGpioPinValue, code, status, pinNumber, pinValue);
 }

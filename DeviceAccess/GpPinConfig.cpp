@@ -40,6 +40,14 @@ uint8_t ConvertedByte(const QString &text)
   return LowByte(Text_To_Int(text));
 }
 
+void AnswerDirection(int32_t result, QString &code, QString &status)
+{
+  code = CodeText(result);
+  status = result == 0   ? QStringLiteral("Output")
+           : result == 1 ? QStringLiteral("Input")
+                         : StatusFail;
+}
+
 bool AllAccepted(std::initializer_list<const PinTexts *> groups)
 {
   for (const PinTexts *group : groups)
@@ -107,35 +115,11 @@ void Set_GP_Pin_Config(QString selector, PinTexts designations, PinTexts directi
 
 void Get_GP_Pin_Dir(QString selector, QString pin, QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
-  if (!Accepted(selector) || !Accepted(pin)) {
-    Reject(code, status);
-    return;
-  }
-
-  const uint8_t which = ConvertedByte(selector);
-  const uint8_t pinNumber = ConvertedByte(pin);
-  const int32_t result = Bridge.GetGpPinDirection(which, pinNumber);
-  code = CodeText(result);
-  status = result == 0   ? QStringLiteral("Output")
-           : result == 1 ? QStringLiteral("Input")
-                         : StatusFail;
+  CallWithTexts(AnswerDirection, Bridge.GetGpPinDirection, code, status, selector, pin);
 }
 
 void Set_GP_Pin_Dir(QString selector, QString pin, QString direction, QString &code,
                     QString &status)
 {
-  code.clear();
-  status.clear();
-  if (!Accepted(selector) || !Accepted(pin) || !Accepted(direction)) {
-    Reject(code, status);
-    return;
-  }
-
-  const uint8_t which = ConvertedByte(selector);
-  const uint8_t pinNumber = ConvertedByte(pin);
-  const uint8_t newDirection = ConvertedByte(direction);
-  const int32_t result = Bridge.SetGpPinDirection(which, pinNumber, newDirection);
-  AnswerResult(result, code, status);
+  CallWithTexts(Bridge.SetGpPinDirection, code, status, selector, pin, direction);
 }

@@ -20,20 +20,6 @@ const QString DutyCycleTexts[] = {QStringLiteral("0%"), QStringLiteral("25%"),
 static_assert(std::numeric_limits<long double>::max_exponent == 16384,
               "the divisor needs an extended-precision long double");
 
-// Asks the library for a value by selector. Answers the result, or nothing when the
-// selector was rejected and the library was not called.
-std::optional<int32_t> ReadBySelector(int32_t(BRIDGE_CALL *function)(int32_t),
-                                      const QString &selector, QString &code, QString &status)
-{
-  if (!Accepted(selector)) {
-    Reject(code, status);
-    return std::nullopt;
-  }
-  const int32_t result = function(Text_To_Int(selector));
-  AnswerResult(result, code, status);
-  return result;
-}
-
 // 2 to the power n in general format: at most 15 significant digits, the whole number while
 // it has no more than 15 digits, else mantissa, "E" and the bare exponent; "INF" on overflow.
 QString DivisorText(int32_t n)
@@ -66,43 +52,28 @@ QString DivisorText(int32_t n)
 
 void Get_Int_Pin_Mode(QString selector, QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
-  ReadBySelector(Bridge.GetInterruptPinMode, selector, code, status);
+  CallWithTexts(Bridge.GetInterruptPinMode, code, status, selector);
 }
 
 void Set_Int_Pin_Mode(QString selector, QString mode, QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
-  if (!Accepted(selector) || !Accepted(mode)) {
-    Reject(code, status);
-    return;
-  }
-  const int32_t selectorValue = Text_To_Int(selector);
-  const int32_t modeValue = Text_To_Int(mode);
-  const int32_t result = Bridge.SetInterruptPinMode(selectorValue, modeValue);
-  AnswerResult(result, code, status);
+  CallWithTexts(Bridge.SetInterruptPinMode, code, status, selector, mode);
 }
 
 void Get_Clock_Pin_Div_Val(QString selector, QString &code, QString &status, QString &divisor)
 {
-  code.clear();
-  status.clear();
   divisor.clear();
   const std::optional<int32_t> n =
-      ReadBySelector(Bridge.GetClockPinDividerValue, selector, code, status);
+      CallWithTexts(Bridge.GetClockPinDividerValue, code, status, selector);
   if (n && *n >= 0)
     divisor = DivisorText(*n);
 }
 
 void Get_Cl_Pin_Duty_Cycle(QString selector, QString &code, QString &status, QString &dutyCycle)
 {
-  code.clear();
-  status.clear();
   dutyCycle.clear();
   const std::optional<int32_t> duty =
-      ReadBySelector(Bridge.GetClockPinDutyCycle, selector, code, status);
+      CallWithTexts(Bridge.GetClockPinDutyCycle, code, status, selector);
   if (duty && *duty >= 0 && *duty < int32_t(std::size(DutyCycleTexts)))
     dutyCycle = DutyCycleTexts[*duty];
 }
@@ -110,16 +81,5 @@ void Get_Cl_Pin_Duty_Cycle(QString selector, QString &code, QString &status, QSt
 void Set_Clock_Pin_Config(QString selector, QString divider, QString dutyCycle, QString &code,
                           QString &status)
 {
-  code.clear();
-  status.clear();
-  if (!Accepted(selector) || !Accepted(divider) || !Accepted(dutyCycle)) {
-    Reject(code, status);
-    return;
-  }
-  const int32_t selectorValue = Text_To_Int(selector);
-  const int32_t dividerValue = Text_To_Int(divider);
-  const int32_t dutyCycleValue = Text_To_Int(dutyCycle);
-  const int32_t result =
-      Bridge.SetClockPinConfiguration(selectorValue, dividerValue, dutyCycleValue);
-  AnswerResult(result, code, status);
+  CallWithTexts(Bridge.SetClockPinConfiguration, code, status, selector, divider, dutyCycle);
 }

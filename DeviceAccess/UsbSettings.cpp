@@ -40,8 +40,9 @@ constexpr SwitchSetter PowerSourceWrite = {"Bus-Powered", "Self-Powered", true};
 constexpr SwitchSetter WakeupWrite = {"Disabled", "Enabled", false};
 constexpr SwitchSetter SerialEnumerationWrite = {"Disabled", "Enabled", false};
 
-void SetSwitch(const QString &text, const SwitchSetter &setter, int32_t (*call)(int32_t value),
-               QString &code, QString &status)
+template <typename Param>
+void SetSwitch(const QString &text, const SwitchSetter &setter,
+               int32_t(BRIDGE_CALL *function)(Param), QString &code, QString &status)
 {
   if (!Accepted(text)) {
     Reject(code, status);
@@ -53,7 +54,7 @@ void SetSwitch(const QString &text, const SwitchSetter &setter, int32_t (*call)(
     status = StatusFail;
     return;
   }
-  const int32_t result = call(value);
+  const int32_t result = function(BridgeArgument<Param>(value));
   if (result == 0) {
     code = CodeText(result);
     status = QString::fromLatin1(value == 1 ? setter.on : setter.off);
@@ -85,7 +86,7 @@ void Get_VID_PID(QString &vid, QString &pid, QString &code)
   code = CodeText(0);
 }
 
-void Set_VID_PID(const QString &vid, const QString &pid, QString &code, QString &status)
+void Set_VID_PID(QString vid, QString pid, QString &code, QString &status)
 {
   const QString vidCut = vid.left(4);
   const QString pidCut = pid.left(4);
@@ -108,10 +109,9 @@ void Get_Power_Source(QString &status, QString &code)
   DecodeGetter(Bridge.GetUsbPowerSource(), PowerSourceRead, code, status);
 }
 
-void Set_Power_Source(const QString &value, QString &code, QString &status)
+void Set_Power_Source(QString value, QString &code, QString &status)
 {
-  SetSwitch(
-      value, PowerSourceWrite, [](int32_t v) { return Bridge.SetUsbPowerSource(v); }, code, status);
+  SetSwitch(value, PowerSourceWrite, Bridge.SetUsbPowerSource, code, status);
 }
 
 void Get_Rem_Wakeup_Enable(QString &code, QString &status)
@@ -119,11 +119,9 @@ void Get_Rem_Wakeup_Enable(QString &code, QString &status)
   DecodeGetter(Bridge.GetUsbRemoteWakeupEnable(), WakeupRead, code, status);
 }
 
-void Set_Rem_Wakeup_Enable(const QString &value, QString &code, QString &status)
+void Set_Rem_Wakeup_Enable(QString value, QString &code, QString &status)
 {
-  SetSwitch(
-      value, WakeupWrite, [](int32_t v) { return Bridge.SetUsbRemoteWakeupEnable(LowByte(v)); },
-      code, status);
+  SetSwitch(value, WakeupWrite, Bridge.SetUsbRemoteWakeupEnable, code, status);
 }
 
 void Get_Current_Requirement(QString &code, QString &status)
@@ -131,7 +129,7 @@ void Get_Current_Requirement(QString &code, QString &status)
   DecodeGetter(Bridge.GetUsbCurrentRequirement(), CurrentRead, code, status);
 }
 
-void Set_Current_Requirement(const QString &value, QString &code, QString &status)
+void Set_Current_Requirement(QString value, QString &code, QString &status)
 {
   if (!Accepted(value)) {
     Reject(code, status);
@@ -147,11 +145,9 @@ void Get_Ser_Num_En_Enable(QString &code, QString &status)
   DecodeGetter(Bridge.GetSerialNumberEnumerationEnable(), SerialEnumerationRead, code, status);
 }
 
-void Set_Ser_Num_En_Enable(const QString &value, QString &code, QString &status)
+void Set_Ser_Num_En_Enable(QString value, QString &code, QString &status)
 {
-  SetSwitch(
-      value, SerialEnumerationWrite,
-      [](int32_t v) { return Bridge.SetSerialNumberEnumerationEnable(LowByte(v)); }, code, status);
+  SetSwitch(value, SerialEnumerationWrite, Bridge.SetSerialNumberEnumerationEnable, code, status);
 }
 
 void Get_Connection_Status(QString &connection, QString &code)

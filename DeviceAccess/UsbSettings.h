@@ -12,20 +12,20 @@
 void Get_VID_PID(QString &vid, QString &pid, QString &code);
 
 // Each text cut to its first 4 characters and read as hexadecimal ("$" put in front).
-void Set_VID_PID(const QString &vid, const QString &pid, QString &code, QString &status);
+void Set_VID_PID(QString vid, QString pid, QString &code, QString &status);
 
 // The status comes first here.
 void Get_Power_Source(QString &status, QString &code);
-void Set_Power_Source(const QString &value, QString &code, QString &status);
+void Set_Power_Source(QString value, QString &code, QString &status);
 
 void Get_Rem_Wakeup_Enable(QString &code, QString &status);
-void Set_Rem_Wakeup_Enable(const QString &value, QString &code, QString &status);
+void Set_Rem_Wakeup_Enable(QString value, QString &code, QString &status);
 
 void Get_Current_Requirement(QString &code, QString &status);
-void Set_Current_Requirement(const QString &value, QString &code, QString &status);
+void Set_Current_Requirement(QString value, QString &code, QString &status);
 
 void Get_Ser_Num_En_Enable(QString &code, QString &status);
-void Set_Ser_Num_En_Enable(const QString &value, QString &code, QString &status);
+void Set_Ser_Num_En_Enable(QString value, QString &code, QString &status);
 
 // "CON" and "0" when the low 8 bits of the result are 1, else "NO CON" and "-66".
 void Get_Connection_Status(QString &connection, QString &code);

@@ -8,12 +8,12 @@
 
 void TForm1::SetupDacAdcTab()
 {
-  OnClick(ui->Button_Get_DAC_Vref, &TForm1::Button_Get_DAC_VrefClick);
-  OnClick(ui->Button_Get_Dac_Value, &TForm1::Button_Get_Dac_ValueClick);
-  OnClick(ui->Button_Get_ADC_Ref, &TForm1::Button_Get_ADC_RefClick);
-  OnClick(ui->Button_Set_DAC_Vref, &TForm1::Button_Set_DAC_VrefClick);
-  OnClick(ui->Button_Set_Dac_Value, &TForm1::Button_Set_Dac_ValueClick);
-  OnClick(ui->Button_Set_ADC_Ref, &TForm1::Button_Set_ADC_RefClick);
+  ConnectGuarded(ui->Button_Get_DAC_Vref, &TForm1::Button_Get_DAC_VrefClick);
+  ConnectGuarded(ui->Button_Get_Dac_Value, &TForm1::Button_Get_Dac_ValueClick);
+  ConnectGuarded(ui->Button_Get_ADC_Ref, &TForm1::Button_Get_ADC_RefClick);
+  ConnectGuarded(ui->Button_Set_DAC_Vref, &TForm1::Button_Set_DAC_VrefClick);
+  ConnectGuarded(ui->Button_Set_Dac_Value, &TForm1::Button_Set_Dac_ValueClick);
+  ConnectGuarded(ui->Button_Set_ADC_Ref, &TForm1::Button_Set_ADC_RefClick);
 }
 
 void TForm1::Button_Get_DAC_VrefClick()

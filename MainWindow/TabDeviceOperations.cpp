@@ -6,11 +6,11 @@
 
 void TForm1::SetupDeviceOperationsTab()
 {
-  OnClick(ui->Button_Reset_Device, &TForm1::Button_Reset_DeviceClick);
-  OnClick(ui->Button_Get_ADC_Data, &TForm1::Button_Get_ADC_DataClick);
-  OnClick(ui->Button_Clear_Int_Pin_State, &TForm1::Button_Clear_Int_Pin_StateClick);
-  OnClick(ui->Button_Read_GPIO_PinValue, &TForm1::Button_Read_GPIO_PinValueClick);
-  OnClick(ui->Button_Write_GPIO_PinValue, &TForm1::Button_Write_GPIO_PinValueClick);
+  ConnectGuarded(ui->Button_Reset_Device, &TForm1::Button_Reset_DeviceClick);
+  ConnectGuarded(ui->Button_Get_ADC_Data, &TForm1::Button_Get_ADC_DataClick);
+  ConnectGuarded(ui->Button_Clear_Int_Pin_State, &TForm1::Button_Clear_Int_Pin_StateClick);
+  ConnectGuarded(ui->Button_Read_GPIO_PinValue, &TForm1::Button_Read_GPIO_PinValueClick);
+  ConnectGuarded(ui->Button_Write_GPIO_PinValue, &TForm1::Button_Write_GPIO_PinValueClick);
 }
 
 void TForm1::Button_Reset_DeviceClick()

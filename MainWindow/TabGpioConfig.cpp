@@ -6,10 +6,12 @@
 
 void TForm1::SetupGpioConfigTab()
 {
-  OnClick(ui->Button_Get_GP_Pin_Configuration, &TForm1::Button_Get_GP_Pin_ConfigurationClick);
-  OnClick(ui->Button_Set_GP_Pin_Configuration, &TForm1::Button_Set_GP_Pin_ConfigurationClick);
-  OnClick(ui->Button_Get_GP_Pin_Dir, &TForm1::Button_Get_GP_Pin_DirClick);
-  OnClick(ui->Button_Set_GP_Pin_Dir, &TForm1::Button_Set_GP_Pin_DirClick);
+  ConnectGuarded(ui->Button_Get_GP_Pin_Configuration,
+                 &TForm1::Button_Get_GP_Pin_ConfigurationClick);
+  ConnectGuarded(ui->Button_Set_GP_Pin_Configuration,
+                 &TForm1::Button_Set_GP_Pin_ConfigurationClick);
+  ConnectGuarded(ui->Button_Get_GP_Pin_Dir, &TForm1::Button_Get_GP_Pin_DirClick);
+  ConnectGuarded(ui->Button_Set_GP_Pin_Dir, &TForm1::Button_Set_GP_Pin_DirClick);
 }
 
 void TForm1::Button_Get_GP_Pin_ConfigurationClick()

@@ -145,9 +145,9 @@ void TForm1::SetupI2cOperationsTab()
     if (ui->PageControl1->widget(index) == ui->TabSheet9)
       RunGuarded(this, [this] { TabSheet9Show(); });
   });
-  OnClick(ui->Button_Read_I2C_Data, &TForm1::Button_Read_I2C_DataClick);
-  OnClick(ui->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
-  OnClick(ui->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
+  ConnectGuarded(ui->Button_Read_I2C_Data, &TForm1::Button_Read_I2C_DataClick);
+  ConnectGuarded(ui->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
+  ConnectGuarded(ui->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
 }
 
 void TForm1::TabSheet9Show()

@@ -28,16 +28,20 @@ void ShowSet(void (*routine)(QString, QString &, QString &), const QLineEdit *va
 
 void TForm1::SetupInitialPinValuesTab()
 {
-  OnClick(ui->Button_Get_In_Pin_Val_LEDUartTx, &TForm1::Button_Get_In_Pin_Val_LEDUartTxClick);
-  OnClick(ui->Button_Get_In_Pin_Val_LEDUartRx, &TForm1::Button_Get_In_Pin_Val_LEDUartRxClick);
-  OnClick(ui->Button_Get_In_Pin_Val_LEDI2C, &TForm1::Button_Get_In_Pin_Val_LEDI2CClick);
-  OnClick(ui->Button_Get_In_Pin_Val_Sspnd, &TForm1::Button_Get_In_Pin_Val_SspndClick);
-  OnClick(ui->Button_Get_In_Pin_Val_USBcfg, &TForm1::Button_Get_In_Pin_Val_USBcfgClick);
-  OnClick(ui->Button_Set_In_Pin_Val_LEDUartTx, &TForm1::Button_Set_In_Pin_Val_LEDUartTxClick);
-  OnClick(ui->Button_Set_In_Pin_Val_LEDUartRx, &TForm1::Button_Set_In_Pin_Val_LEDUartRxClick);
-  OnClick(ui->Button_Set_In_Pin_Val_LEDI2C, &TForm1::Button_Set_In_Pin_Val_LEDI2CClick);
-  OnClick(ui->Button_Set_In_Pin_Val_Sspnd, &TForm1::Button_Set_In_Pin_Val_SspndClick);
-  OnClick(ui->Button_Set_In_Pin_Val_USBcfg, &TForm1::Button_Set_In_Pin_Val_USBcfgClick);
+  ConnectGuarded(ui->Button_Get_In_Pin_Val_LEDUartTx,
+                 &TForm1::Button_Get_In_Pin_Val_LEDUartTxClick);
+  ConnectGuarded(ui->Button_Get_In_Pin_Val_LEDUartRx,
+                 &TForm1::Button_Get_In_Pin_Val_LEDUartRxClick);
+  ConnectGuarded(ui->Button_Get_In_Pin_Val_LEDI2C, &TForm1::Button_Get_In_Pin_Val_LEDI2CClick);
+  ConnectGuarded(ui->Button_Get_In_Pin_Val_Sspnd, &TForm1::Button_Get_In_Pin_Val_SspndClick);
+  ConnectGuarded(ui->Button_Get_In_Pin_Val_USBcfg, &TForm1::Button_Get_In_Pin_Val_USBcfgClick);
+  ConnectGuarded(ui->Button_Set_In_Pin_Val_LEDUartTx,
+                 &TForm1::Button_Set_In_Pin_Val_LEDUartTxClick);
+  ConnectGuarded(ui->Button_Set_In_Pin_Val_LEDUartRx,
+                 &TForm1::Button_Set_In_Pin_Val_LEDUartRxClick);
+  ConnectGuarded(ui->Button_Set_In_Pin_Val_LEDI2C, &TForm1::Button_Set_In_Pin_Val_LEDI2CClick);
+  ConnectGuarded(ui->Button_Set_In_Pin_Val_Sspnd, &TForm1::Button_Set_In_Pin_Val_SspndClick);
+  ConnectGuarded(ui->Button_Set_In_Pin_Val_USBcfg, &TForm1::Button_Set_In_Pin_Val_USBcfgClick);
 }
 
 void TForm1::Button_Get_In_Pin_Val_LEDUartTxClick()

@@ -6,7 +6,7 @@
 
 void TForm1::SetupInitializeTab()
 {
-  OnClick(ui->Button_DLLStart, &TForm1::Button_DLLStartClick);
+  ConnectGuarded(ui->Button_DLLStart, &TForm1::Button_DLLStartClick);
 }
 
 void TForm1::Button_DLLStartClick()

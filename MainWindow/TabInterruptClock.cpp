@@ -6,11 +6,12 @@
 
 void TForm1::SetupInterruptClockTab()
 {
-  OnClick(ui->Button_Get_Int_Pin_Mode, &TForm1::Button_Get_Int_Pin_ModeClick);
-  OnClick(ui->Button_Get_Clock_Pin_Div_Val, &TForm1::Button_Get_Clock_Pin_Div_ValClick);
-  OnClick(ui->Button_Get_Clock_Pin_Duty_Cycle, &TForm1::Button_Get_Clock_Pin_Duty_CycleClick);
-  OnClick(ui->Button_Set_Int_Pin_Mode, &TForm1::Button_Set_Int_Pin_ModeClick);
-  OnClick(ui->Button_Set_Clock_Pin_Config, &TForm1::Button_Set_Clock_Pin_ConfigClick);
+  ConnectGuarded(ui->Button_Get_Int_Pin_Mode, &TForm1::Button_Get_Int_Pin_ModeClick);
+  ConnectGuarded(ui->Button_Get_Clock_Pin_Div_Val, &TForm1::Button_Get_Clock_Pin_Div_ValClick);
+  ConnectGuarded(ui->Button_Get_Clock_Pin_Duty_Cycle,
+                 &TForm1::Button_Get_Clock_Pin_Duty_CycleClick);
+  ConnectGuarded(ui->Button_Set_Int_Pin_Mode, &TForm1::Button_Set_Int_Pin_ModeClick);
+  ConnectGuarded(ui->Button_Set_Clock_Pin_Config, &TForm1::Button_Set_Clock_Pin_ConfigClick);
 }
 
 void TForm1::Button_Get_Int_Pin_ModeClick()

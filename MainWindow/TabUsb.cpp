@@ -6,24 +6,24 @@
 
 void TForm1::SetupUsbTab()
 {
-  OnClick(ui->Button_Get_VID_PID, &TForm1::Button_Get_VID_PIDClick);
-  OnClick(ui->Button_Set_VID_PID, &TForm1::Button_Set_VID_PIDClick);
-  OnClick(ui->Button_Get_Power_Source, &TForm1::Button_Get_Power_SourceClick);
-  OnClick(ui->Button_Set_Power_Source, &TForm1::Button_Set_Power_SourceClick);
-  OnClick(ui->Button_Get_Rem_Wakeup_Enable, &TForm1::Button_Get_Rem_Wakeup_EnableClick);
-  OnClick(ui->Button_Set_Rem_Wakeup_Enable, &TForm1::Button_Set_Rem_Wakeup_EnableClick);
-  OnClick(ui->Button_Get_Current_Requirement, &TForm1::Button_Get_Current_RequirementClick);
-  OnClick(ui->Button_Set_Current_Requirement, &TForm1::Button_Set_Current_RequirementClick);
-  OnClick(ui->Button_Get_Manuf, &TForm1::Button_Get_ManufClick);
-  OnClick(ui->Button_Get_Descriptor, &TForm1::Button_Get_DescriptorClick);
-  OnClick(ui->Button_Get_Ser_Number, &TForm1::Button_Get_Ser_NumberClick);
-  OnClick(ui->Button_Get_Fac_Ser_Number, &TForm1::Button_Get_Fac_Ser_NumberClick);
-  OnClick(ui->Button_Get_Ser_Num_En_Enable, &TForm1::Button_Get_Ser_Num_En_EnableClick);
-  OnClick(ui->Button_Set_Ser_Num_En_Enable, &TForm1::Button_Set_Ser_Num_En_EnableClick);
-  OnClick(ui->Button_Get_Firmvare_Version, &TForm1::Button_Get_Firmvare_VersionClick);
-  OnClick(ui->Button_Get_Hardvare_Version, &TForm1::Button_Get_Hardvare_VersionClick);
-  OnClick(ui->Button_Get_Con_Status, &TForm1::Button_Get_Con_StatusClick);
-  OnClick(ui->Button_Get_Device_Count, &TForm1::Button_Get_Device_CountClick);
+  ConnectGuarded(ui->Button_Get_VID_PID, &TForm1::Button_Get_VID_PIDClick);
+  ConnectGuarded(ui->Button_Set_VID_PID, &TForm1::Button_Set_VID_PIDClick);
+  ConnectGuarded(ui->Button_Get_Power_Source, &TForm1::Button_Get_Power_SourceClick);
+  ConnectGuarded(ui->Button_Set_Power_Source, &TForm1::Button_Set_Power_SourceClick);
+  ConnectGuarded(ui->Button_Get_Rem_Wakeup_Enable, &TForm1::Button_Get_Rem_Wakeup_EnableClick);
+  ConnectGuarded(ui->Button_Set_Rem_Wakeup_Enable, &TForm1::Button_Set_Rem_Wakeup_EnableClick);
+  ConnectGuarded(ui->Button_Get_Current_Requirement, &TForm1::Button_Get_Current_RequirementClick);
+  ConnectGuarded(ui->Button_Set_Current_Requirement, &TForm1::Button_Set_Current_RequirementClick);
+  ConnectGuarded(ui->Button_Get_Manuf, &TForm1::Button_Get_ManufClick);
+  ConnectGuarded(ui->Button_Get_Descriptor, &TForm1::Button_Get_DescriptorClick);
+  ConnectGuarded(ui->Button_Get_Ser_Number, &TForm1::Button_Get_Ser_NumberClick);
+  ConnectGuarded(ui->Button_Get_Fac_Ser_Number, &TForm1::Button_Get_Fac_Ser_NumberClick);
+  ConnectGuarded(ui->Button_Get_Ser_Num_En_Enable, &TForm1::Button_Get_Ser_Num_En_EnableClick);
+  ConnectGuarded(ui->Button_Set_Ser_Num_En_Enable, &TForm1::Button_Set_Ser_Num_En_EnableClick);
+  ConnectGuarded(ui->Button_Get_Firmvare_Version, &TForm1::Button_Get_Firmvare_VersionClick);
+  ConnectGuarded(ui->Button_Get_Hardvare_Version, &TForm1::Button_Get_Hardvare_VersionClick);
+  ConnectGuarded(ui->Button_Get_Con_Status, &TForm1::Button_Get_Con_StatusClick);
+  ConnectGuarded(ui->Button_Get_Device_Count, &TForm1::Button_Get_Device_CountClick);
 }
 
 void TForm1::Button_Get_VID_PIDClick()

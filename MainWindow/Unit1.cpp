@@ -157,7 +157,7 @@ void TForm1::resizeEvent(QResizeEvent *event)
   QWidget::resizeEvent(event);
 }
 
-void TForm1::OnClick(QPushButton *button, void (TForm1::*handler)())
+void TForm1::ConnectGuarded(QPushButton *button, void (TForm1::*handler)())
 {
   connect(button, &QPushButton::clicked, this,
           [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });

@@ -114,7 +114,7 @@ private:
   void SetupReadableReachable();
 
   // Connects a button's click to its handler through the guard of RunGuarded.
-  void OnClick(QPushButton *button, void (TForm1::*handler)());
+  void ConnectGuarded(QPushButton *button, void (TForm1::*handler)());
 
   // Each tab connects its own handlers, in the tab's source.
   void SetupInitializeTab();

@@ -26,7 +26,7 @@ ChipModel::ChipModel()
   memory_.fill(MemoryErased);
 }
 
-int32_t ChipModel::Read(int32_t setting) const
+int32_t ChipModel::ValueIfStarted(int32_t setting) const
 {
   return initialised_ ? setting : ErrNotInitialised;
 }
@@ -94,24 +94,24 @@ int32_t ChipModel::DllInit()
 
 int32_t ChipModel::GetConnectionStatus()
 {
-  return Read(1);
+  return ValueIfStarted(1);
 }
 
 int32_t ChipModel::GetDevCount()
 {
-  return Read(1);
+  return ValueIfStarted(1);
 }
 
 // USB identity and power settings.
 
 int32_t ChipModel::GetUsbVid()
 {
-  return Read(stored_.vid);
+  return ValueIfStarted(stored_.vid);
 }
 
 int32_t ChipModel::GetUsbPid()
 {
-  return Read(stored_.pid);
+  return ValueIfStarted(stored_.pid);
 }
 
 int32_t ChipModel::SetUsbVidPid(int32_t vid, int32_t pid)
@@ -127,7 +127,7 @@ int32_t ChipModel::SetUsbVidPid(int32_t vid, int32_t pid)
 
 int32_t ChipModel::GetUsbPowerSource()
 {
-  return Read(stored_.powerSource);
+  return ValueIfStarted(stored_.powerSource);
 }
 
 int32_t ChipModel::SetUsbPowerSource(int32_t source)
@@ -137,7 +137,7 @@ int32_t ChipModel::SetUsbPowerSource(int32_t source)
 
 int32_t ChipModel::GetUsbRemoteWakeupEnable()
 {
-  return Read(stored_.remoteWakeup);
+  return ValueIfStarted(stored_.remoteWakeup);
 }
 
 int32_t ChipModel::SetUsbRemoteWakeupEnable(uint8_t enable)
@@ -147,7 +147,7 @@ int32_t ChipModel::SetUsbRemoteWakeupEnable(uint8_t enable)
 
 int32_t ChipModel::GetUsbCurrentRequirement()
 {
-  return Read(stored_.current);
+  return ValueIfStarted(stored_.current);
 }
 
 int32_t ChipModel::SetUsbCurrentRequirement(int32_t current)
@@ -157,7 +157,7 @@ int32_t ChipModel::SetUsbCurrentRequirement(int32_t current)
 
 int32_t ChipModel::GetSerialNumberEnumerationEnable()
 {
-  return Read(stored_.serialEnumeration);
+  return ValueIfStarted(stored_.serialEnumeration);
 }
 
 int32_t ChipModel::SetSerialNumberEnumerationEnable(uint8_t enable)
@@ -293,7 +293,7 @@ int32_t ChipModel::SetGpPinDirection(uint8_t selector, uint8_t pin, uint8_t dire
 
 int32_t ChipModel::GetDacVoltageReference()
 {
-  return Read(banks_[CurrentBank].dacReference);
+  return ValueIfStarted(banks_[CurrentBank].dacReference);
 }
 
 int32_t ChipModel::SetDacVoltageReference(int32_t selector, int32_t reference)
@@ -304,7 +304,7 @@ int32_t ChipModel::SetDacVoltageReference(int32_t selector, int32_t reference)
 
 int32_t ChipModel::GetDacValue()
 {
-  return Read(banks_[CurrentBank].dacValue);
+  return ValueIfStarted(banks_[CurrentBank].dacValue);
 }
 
 int32_t ChipModel::SetDacValue(int32_t selector, int32_t value)
@@ -315,7 +315,7 @@ int32_t ChipModel::SetDacValue(int32_t selector, int32_t value)
 
 int32_t ChipModel::GetAdcVoltageReference()
 {
-  return Read(banks_[CurrentBank].adcReference);
+  return ValueIfStarted(banks_[CurrentBank].adcReference);
 }
 
 int32_t ChipModel::SetAdcVoltageReference(int32_t selector, int32_t reference)
@@ -328,7 +328,7 @@ int32_t ChipModel::SetAdcVoltageReference(int32_t selector, int32_t reference)
 
 int32_t ChipModel::GetInitialPinValueLedUartTx()
 {
-  return Read(stored_.ledUartTx);
+  return ValueIfStarted(stored_.ledUartTx);
 }
 
 int32_t ChipModel::SetInitialPinValueLedUartTx(int32_t value)
@@ -338,7 +338,7 @@ int32_t ChipModel::SetInitialPinValueLedUartTx(int32_t value)
 
 int32_t ChipModel::GetInitialPinValueLedUartRx()
 {
-  return Read(stored_.ledUartRx);
+  return ValueIfStarted(stored_.ledUartRx);
 }
 
 int32_t ChipModel::SetInitialPinValueLedUartRx(int32_t value)
@@ -348,7 +348,7 @@ int32_t ChipModel::SetInitialPinValueLedUartRx(int32_t value)
 
 int32_t ChipModel::GetInitialPinValueLedI2c()
 {
-  return Read(stored_.ledI2c);
+  return ValueIfStarted(stored_.ledI2c);
 }
 
 int32_t ChipModel::SetInitialPinValueLedI2c(int32_t value)
@@ -358,7 +358,7 @@ int32_t ChipModel::SetInitialPinValueLedI2c(int32_t value)
 
 int32_t ChipModel::GetInitialPinValueSspnd()
 {
-  return Read(stored_.sspnd);
+  return ValueIfStarted(stored_.sspnd);
 }
 
 int32_t ChipModel::SetInitialPinValueSspnd(int32_t value)
@@ -368,7 +368,7 @@ int32_t ChipModel::SetInitialPinValueSspnd(int32_t value)
 
 int32_t ChipModel::GetInitialPinValueUsbcfg()
 {
-  return Read(stored_.usbcfg);
+  return ValueIfStarted(stored_.usbcfg);
 }
 
 int32_t ChipModel::SetInitialPinValueUsbcfg(int32_t value)
@@ -405,7 +405,7 @@ int32_t ChipModel::GetAdcData(uint16_t *values)
 
 int32_t ChipModel::ClearInterruptPinState()
 {
-  return Read(Ok);
+  return ValueIfStarted(Ok);
 }
 
 int32_t ChipModel::ReadGpioPinValue(uint8_t pin)
@@ -468,7 +468,7 @@ int32_t ChipModel::ReadI2cData(uint8_t address, uint8_t *data, int32_t count, in
 
 int32_t ChipModel::StopI2cDataTransfer()
 {
-  return Read(Ok);
+  return ValueIfStarted(Ok);
 }
 
 } // namespace sim

@@ -50,7 +50,8 @@ private:
     int32_t usbcfg = DefaultUsbcfg;
   };
 
-  int32_t Read(int32_t setting) const;
+  // The setting once the library was started, else ErrNotInitialised.
+  int32_t ValueIfStarted(int32_t setting) const;
   int32_t Store(int32_t &setting, int32_t value, int32_t low, int32_t high);
   int32_t CheckSelector(int32_t selector) const;
   int32_t ReadString(uint8_t *buffer, const char *text, int length) const;

@@ -3,6 +3,7 @@
 // and other processes on the machine do not: bare (the handler's own work; the repaint
 // that follows is untimed) and "painted" (each action's repaint included).
 #include "BareWindow.h"
+#include "FormAccess.h"
 #include "NullBridge.h"
 #include "Unit1.h"
 
@@ -32,22 +33,9 @@ void Toggle(const char *accepted)
   Toggled->setText(QLatin1String(refuse ? "G" : accepted));
 }
 
-template <typename Widget = QWidget> Widget *Child(QWidget *window, const char *name)
-{
-  auto *widget = window->findChild<Widget *>(QLatin1String(name));
-  if (!widget)
-    qFatal("no widget %s", name);
-  return widget;
-}
-
-void Type(const char *field, const QString &text)
-{
-  Child<QLineEdit>(Form, field)->setText(text);
-}
-
 void ShowPage(QWidget *window, int index)
 {
-  Child<QTabWidget>(window, "PageControl1")->setCurrentIndex(index);
+  Child<QTabWidget>(*window, "PageControl1")->setCurrentIndex(index);
   QApplication::processEvents();
 }
 
@@ -87,17 +75,17 @@ struct Action {
 const Action Actions[] = {
     {"Button_Read_I2C_DataClick/1024", 7,
      [] {
-       Type("Edit_Ri2c_Addr", "$50");
-       Type("Edit_Receive_Length", "1024");
-       Type("Edit_Rec_Bus_Speed", "100000");
+       SetText(*Form, "Edit_Ri2c_Addr", "$50");
+       SetText(*Form, "Edit_Receive_Length", "1024");
+       SetText(*Form, "Edit_Rec_Bus_Speed", "100000");
      },
      [] { Form->Button_Read_I2C_DataClick(); }},
     {"Button_Write_I2C_DataClick/1024", 7,
      [] {
-       Type("Edit_Wi2c_Addr", "$50");
-       Type("Edit_Transm_Length", "1024");
-       Type("Edit_Tr_Bus_Speed", "100000");
-       auto *grid = Child<QTableWidget>(Form, "StringGrid_Sen_i2c_Data");
+       SetText(*Form, "Edit_Wi2c_Addr", "$50");
+       SetText(*Form, "Edit_Transm_Length", "1024");
+       SetText(*Form, "Edit_Tr_Bus_Speed", "100000");
+       auto *grid = Child<QTableWidget>(*Form, "StringGrid_Sen_i2c_Data");
        for (int row = 1; row <= 1024; ++row)
          grid->setItem(row, 1, new QTableWidgetItem(QString::number(row & 0xFF)));
      },
@@ -107,7 +95,7 @@ const Action Actions[] = {
     // rewrites its answers ("0" and "OK", then "-66" and "NoHEX" with the pins' fields
     // emptied); the typing is part of the timed action.
     {"Button_Get_GP_Pin_ConfigurationClick", 3,
-     [] { Toggled = Child<QLineEdit>(Form, "Edit_GPIO_WTG"); },
+     [] { Toggled = Child<QLineEdit>(*Form, "Edit_GPIO_WTG"); },
      [] {
        Toggle("1");
        Form->Button_Get_GP_Pin_ConfigurationClick();
@@ -115,9 +103,9 @@ const Action Actions[] = {
     // A simple click, through the button's signal and the guard.
     {"Button_Set_Dac_Value.click", 4,
      [] {
-       Type("Edit_DACV_WTS", "1");
-       Toggled = Child<QLineEdit>(Form, "Edit_SDAC_Value");
-       SimpleButton = Child<QPushButton>(Form, "Button_Set_Dac_Value");
+       SetText(*Form, "Edit_DACV_WTS", "1");
+       Toggled = Child<QLineEdit>(*Form, "Edit_SDAC_Value");
+       SimpleButton = Child<QPushButton>(*Form, "Button_Set_Dac_Value");
      },
      [] {
        Toggle("$1F");
@@ -141,7 +129,7 @@ void FirstSwitchToI2c(benchmark::State &state, bool painted)
     TForm1 fresh;
     fresh.show();
     QApplication::processEvents();
-    auto *tabs = Child<QTabWidget>(&fresh, "PageControl1");
+    auto *tabs = Child<QTabWidget>(fresh, "PageControl1");
     const double start = CpuSeconds();
     tabs->setCurrentIndex(7);
     if (painted)
@@ -154,7 +142,7 @@ void FirstSwitchToI2c(benchmark::State &state, bool painted)
 // renumbers its send grid.
 void TabSwitch(benchmark::State &state, QWidget *window, int page, bool painted)
 {
-  auto *tabs = Child<QTabWidget>(window, "PageControl1");
+  auto *tabs = Child<QTabWidget>(*window, "PageControl1");
   ShowPage(window, 0);
   int turn = 0;
   Timed(state, painted, [&] { tabs->setCurrentIndex((turn ^= 1) ? page : 0); });

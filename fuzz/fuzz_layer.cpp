@@ -355,8 +355,8 @@ QString Hex4(int32_t value)
 }
 
 // A 0-or-1 setting: "-1" and "FAIL" for any other value; the rule of a non-zero result.
-void Switch(const char *name, void (*layer)(const QString &, QString &, QString &),
-            const char *bridge, bool byte, const char *off, const char *on, bool positiveFails)
+void Switch(const char *name, void (*layer)(QString, QString &, QString &), const char *bridge,
+            bool byte, const char *off, const char *on, bool positiveFails)
 {
   routine = name;
   const QString value = Text();

@@ -5,6 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The panel alone must configure with no test, benchmark or fuzz package in sight.
+echo "== product configure"
+cmake --preset product -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+
 for preset in default sanitize; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null

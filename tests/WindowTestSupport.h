@@ -4,9 +4,12 @@
 
 #include "ErrorBox.h"
 #include "FakeBridge.h"
+#include "FormAccess.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,36 +21,13 @@
 #include <utility>
 #include <vector>
 
-template <typename T = QWidget> T *Child(TForm1 &form, const char *name)
-{
-  T *widget = form.findChild<T *>(QString::fromLatin1(name));
-  if (!widget)
-    qFatal("no widget %s", name);
-  return widget;
-}
-
-inline QString Text(TForm1 &form, const char *edit)
-{
-  return Child<QLineEdit>(form, edit)->text();
-}
-
-inline void Type(TForm1 &form, const char *edit, const QString &text)
-{
-  Child<QLineEdit>(form, edit)->setText(text);
-}
-
-inline void Click(TForm1 &form, const char *button)
-{
-  QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton);
-}
-
 // Field name and text, in the order they are typed or checked.
 using Fields = QList<std::pair<QString, QString>>;
 
-inline void TypeAll(TForm1 &form, const Fields &inputs)
+inline void SetTexts(TForm1 &form, const Fields &inputs)
 {
   for (const auto &[edit, text] : inputs)
-    Type(form, qPrintable(edit), text);
+    SetText(form, qPrintable(edit), text);
 }
 
 inline void CompareAll(TForm1 &form, const Fields &expected)
@@ -84,6 +64,131 @@ public:
   std::vector<QString> texts;
 };
 
+// Binds the window to the virtual chip in place of the fake. The chip keeps its state for the
+// life of the test executable, so an end-to-end test sets what it reads back.
+inline void BindVirtualChip()
+{
+  const QString failure = BindBridge(QStringLiteral(SIM_LIBRARY));
+  if (!failure.isEmpty())
+    qFatal("%s", qPrintable(failure));
+}
+
+// ... and starts it, as DLLStart would.
+inline void StartVirtualChip()
+{
+  BindVirtualChip();
+  Bridge.DllInit();
+}
+
+// One step of an end-to-end test: types the inputs, clicks the button, and the fields show
+// what is expected.
+inline void ExpectClickShows(TForm1 &form, const char *button, const Fields &inputs,
+                             const Fields &shown)
+{
+  SetTexts(form, inputs);
+  Click(form, button);
+  CompareAll(form, shown);
+}
+
+// The checks every tab shares are tables: the _data slot calls the ...Columns() function and
+// adds rows, the test slot calls the Expect...() function, which fetches the row.
+
+// startState: one row per control of the tab's sheet: its name, its caption or text, and
+// whether it is a green input. The sheet's own row holds the tab's caption.
+inline void StartStateColumns()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("input");
+}
+
+inline void AddStartStateRows(const Fields &controls, bool input)
+{
+  for (const auto &[name, text] : controls)
+    QTest::newRow(qPrintable(name)) << name << text << input;
+}
+
+inline void ExpectStartState(const char *sheet)
+{
+  QFETCH(QString, name);
+  QFETCH(QString, text);
+  QFETCH(bool, input);
+  TForm1 form;
+  QWidget *widget = Child(form, qPrintable(name));
+  if (name == QLatin1String(sheet)) {
+    auto *pages = Child<QTabWidget>(form, "PageControl1");
+    QCOMPARE(pages->tabText(pages->indexOf(widget)), text);
+    return;
+  }
+  QVERIFY(Child(form, sheet)->isAncestorOf(widget));
+  if (auto *box = qobject_cast<QGroupBox *>(widget)) {
+    QCOMPARE(box->title(), text);
+  } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->isEnabled(), input);
+    QCOMPARE(IsInputGreen(*edit), input);
+    // No placeholder of an input passes the check, so an untouched field gives "NoHEX".
+    if (input)
+      QVERIFY2(!Is_Hex_Input(text), qPrintable(text));
+  } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+    QCOMPARE(button->text(), text);
+    QVERIFY(button->isEnabled());
+  } else {
+    QCOMPARE(qobject_cast<QLabel *>(widget)->text(), text);
+    if (text == QStringLiteral("Eingaben (grüne Felder)"))
+      QCOMPARE(widget->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  }
+  QVERIFY(FakeBridge::Calls().empty());
+}
+
+// placeholdersGiveNoHex: a button clicked with the placeholders still in its fields, and
+// what its result fields show then; nothing reaches the library.
+inline void PlaceholderColumns()
+{
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<Fields>("expected");
+}
+
+inline void ExpectPlaceholdersGiveNoHex()
+{
+  QFETCH(QString, button);
+  QFETCH(Fields, expected);
+  TForm1 form;
+  Click(form, qPrintable(button));
+  CompareAll(form, expected);
+  QVERIFY(FakeBridge::Calls().empty());
+}
+
+// answerLandsInItsFields: the typed inputs, the one bridge function the button calls, its
+// answer and the arguments it must get, and the texts the result fields show.
+inline void AnswerColumns()
+{
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<Fields>("inputs");
+  QTest::addColumn<QString>("function");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QList<qint64>>("args");
+  QTest::addColumn<Fields>("expected");
+}
+
+inline void ExpectAnswerLandsInItsFields()
+{
+  QFETCH(QString, button);
+  QFETCH(Fields, inputs);
+  QFETCH(QString, function);
+  QFETCH(int, answer);
+  QFETCH(QList<qint64>, args);
+  QFETCH(Fields, expected);
+  TForm1 form;
+  SetTexts(form, inputs);
+  FakeBridge::Answers(function.toStdString(), answer);
+  Click(form, qPrintable(button));
+  QCOMPARE(FakeBridge::Calls().size(), size_t(1));
+  QCOMPARE(ArgsOf(function.toStdString()), args);
+  CompareAll(form, expected);
+  CompareAll(form, inputs);
+}
+
 // Types the inputs and clicks the button: the error box names the quoted text, the result
 // fields keep their texts and the library is not called.
 inline void ExpectConversionErrorKeepsFields(const QString &button, const Fields &inputs,
@@ -91,14 +196,14 @@ inline void ExpectConversionErrorKeepsFields(const QString &button, const Fields
 {
   TForm1 form;
   for (const QString &result : results)
-    Type(form, qPrintable(result), QStringLiteral("before"));
-  TypeAll(form, inputs);
+    SetText(form, qPrintable(result), QLatin1String(Untouched));
+  SetTexts(form, inputs);
   ErrorBoxCatcher box;
   Click(form, qPrintable(button));
   QCOMPARE(box.texts.size(), size_t(1));
   QCOMPARE(box.texts[0], message + QStringLiteral(" ist kein gültiger Integerwert."));
   for (const QString &result : results)
-    QCOMPARE(Text(form, qPrintable(result)), QStringLiteral("before"));
+    QCOMPARE(Text(form, qPrintable(result)), QLatin1String(Untouched));
   QVERIFY(FakeBridge::Calls().empty());
 }
 
@@ -123,4 +228,23 @@ inline void AnswerNextBox(ShownBox &shown)
     shown.buttons = box->buttons().size();
     box->button(QMessageBox::Ok)->click();
   });
+}
+
+// conversionErrorKeepsFields: the typed inputs, the quoted text the box names and the result
+// fields that must keep their texts.
+inline void ConversionErrorColumns()
+{
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<Fields>("inputs");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QStringList>("results");
+}
+
+inline void ExpectConversionErrorKeepsFields()
+{
+  QFETCH(QString, button);
+  QFETCH(Fields, inputs);
+  QFETCH(QString, message);
+  QFETCH(QStringList, results);
+  ExpectConversionErrorKeepsFields(button, inputs, message, results);
 }

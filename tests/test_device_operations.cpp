@@ -5,16 +5,10 @@
 
 namespace {
 
-// Fills the ADC buffer the way the library would, then answers the given result.
-FakeBridge::Answer AdcReadings(uint16_t r1, uint16_t r2, uint16_t r3, int32_t result)
+// The library fills the ADC buffer with the three readings, then answers the result.
+void AdcReadings(uint16_t r1, uint16_t r2, uint16_t r3, int32_t result)
 {
-  return [=](const BridgeCall &call) {
-    uint16_t *values = call.Pointer<uint16_t>(0);
-    values[0] = r1;
-    values[1] = r2;
-    values[2] = r3;
-    return result;
-  };
+  FakeBridge::Fills<uint16_t>("GetAdcData", result, {{0, {r1, r2, r3}}});
 }
 
 struct Answers {
@@ -53,7 +47,7 @@ TEST(DeviceOperations, ResetAndClearFollowTheResultRule)
 TEST(DeviceOperations, AdcReadingsAreUnsignedDecimal)
 {
   FakeBridge::Install();
-  FakeBridge::Answers("GetAdcData", AdcReadings(0, 512, 65535, 0));
+  AdcReadings(0, 512, 65535, 0);
   QString adc1 = "old", adc2 = "old", adc3 = "old";
   Answers out;
   Get_ADC_Data(adc1, adc2, adc3, out.code, out.status);
@@ -71,7 +65,7 @@ TEST(DeviceOperations, AdcReadingsAreUnsignedDecimal)
 TEST(DeviceOperations, AdcPositiveResultStillCountsAsSuccess)
 {
   FakeBridge::Install();
-  FakeBridge::Answers("GetAdcData", AdcReadings(1, 2, 3, 7));
+  AdcReadings(1, 2, 3, 7);
   QString adc1, adc2, adc3;
   Answers out;
   Get_ADC_Data(adc1, adc2, adc3, out.code, out.status);
@@ -85,13 +79,13 @@ TEST(DeviceOperations, FailedAdcReadShowsNoReadings)
   // The library has written readings before failing, and an earlier read left others:
   // neither may show.
   FakeBridge::Install();
-  FakeBridge::Answers("GetAdcData", AdcReadings(10, 20, 30, 0));
+  AdcReadings(10, 20, 30, 0);
   QString adc1, adc2, adc3;
   Answers out;
   Get_ADC_Data(adc1, adc2, adc3, out.code, out.status);
   ASSERT_EQ(adc1, "10");
 
-  FakeBridge::Answers("GetAdcData", AdcReadings(40, 50, 60, -2));
+  AdcReadings(40, 50, 60, -2);
   Get_ADC_Data(adc1, adc2, adc3, out.code, out.status);
   EXPECT_EQ(adc1, "");
   EXPECT_EQ(adc2, "");

@@ -15,12 +15,10 @@ struct Bytes {
 // GetGpPinConfiguration fills the three arrays it is handed with these bytes.
 void ChipReports(const Bytes &bytes, int32_t result = 0)
 {
-  FakeBridge::Answers("GetGpPinConfiguration", [bytes, result](const BridgeCall &call) {
-    std::memcpy(call.Pointer<uint8_t>(1), bytes.designation, 4);
-    std::memcpy(call.Pointer<uint8_t>(2), bytes.direction, 4);
-    std::memcpy(call.Pointer<uint8_t>(3), bytes.value, 4);
-    return result;
-  });
+  FakeBridge::Fills<uint8_t>("GetGpPinConfiguration", result,
+                             {{1, {bytes.designation, bytes.designation + 4}},
+                              {2, {bytes.direction, bytes.direction + 4}},
+                              {3, {bytes.value, bytes.value + 4}}});
 }
 
 struct Read {
@@ -261,7 +259,7 @@ TEST(GpSetConfig, AnyOneRejectedTextBlocksTheSetAndLeavesTheBuffer)
     for (const char *bad : {"", "G", "-1", "PinDes1"}) {
       SCOPED_TRACE(testing::Message() << "text " << i << " = '" << bad << "'");
       FakeBridge::Install();
-      std::memset(&GP_Pin_Config_Buffer, 0xA5, sizeof GP_Pin_Config_Buffer);
+      std::memset(&GP_Pin_Config_Buffer, Unwritten, sizeof GP_Pin_Config_Buffer);
       SetTexts texts;
       texts[i] = bad;
       const Answer answer = SetConfig(texts);
@@ -269,9 +267,9 @@ TEST(GpSetConfig, AnyOneRejectedTextBlocksTheSetAndLeavesTheBuffer)
       EXPECT_EQ(answer.status, "NoHEX");
       EXPECT_TRUE(FakeBridge::Calls().empty());
       for (uint8_t byte : GP_Pin_Config_Buffer.Designation)
-        EXPECT_EQ(byte, 0xA5);
+        EXPECT_EQ(byte, Unwritten);
       for (uint8_t byte : GP_Pin_Config_Buffer.Output_Value)
-        EXPECT_EQ(byte, 0xA5);
+        EXPECT_EQ(byte, Unwritten);
     }
   }
 }

@@ -25,14 +25,10 @@ struct SentBytes {
   }
 };
 
-// Fills the buffer the way the library would, then answers the given result.
-FakeBridge::Answer Received(std::vector<uint8_t> bytes, int32_t result)
+// What the read finds on the bus: the bytes it fills its buffer with, and its result.
+void Receives(std::vector<uint8_t> bytes, int32_t result)
 {
-  return [bytes, result](const BridgeCall &call) {
-    uint8_t *data = call.Pointer<uint8_t>(1);
-    std::copy(bytes.begin(), bytes.end(), data);
-    return result;
-  };
+  FakeBridge::Fills<uint8_t>("ReadI2cData", result, {{1, std::move(bytes)}});
 }
 
 I2C_Data_Texts Filled(const QString &text)
@@ -169,7 +165,7 @@ TEST_F(I2cTransfers, TheFullLimitTravelsBothWays)
   std::vector<uint8_t> bytes(1024);
   for (size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = static_cast<uint8_t>(i);
-  FakeBridge::Answers("ReadI2cData", Received(bytes, 0));
+  Receives(bytes, 0);
   Read_I2C_Data("80", "$400", "100000", data, out.code, out.status);
   EXPECT_EQ(out.status, "OK");
   EXPECT_EQ(FakeBridge::CallsOf("ReadI2cData").at(0).args[2], 1024);
@@ -185,7 +181,7 @@ TEST_F(I2cTransfers, LengthZeroCallsTheLibraryWithCountZero)
   EXPECT_EQ(out.code, "0");
   EXPECT_EQ(out.status, "OK");
 
-  FakeBridge::Answers("ReadI2cData", Received({1, 2}, 0));
+  Receives({1, 2}, 0);
   Read_I2C_Data("80", "0", "100000", data, out.code, out.status);
   EXPECT_EQ(out.status, "OK");
   EXPECT_EQ(data, I2C_Data_Texts());
@@ -232,7 +228,7 @@ TEST_F(I2cTransfers, ConversionErrorsComeInTheirOrderAndStopTheCall)
 TEST_F(I2cTransfers, ReadFillsTheFirstNEntriesOnSuccess)
 {
   data = Filled("old");
-  FakeBridge::Answers("ReadI2cData", Received({10, 255, 77}, 0));
+  Receives({10, 255, 77}, 0);
   Read_I2C_Data("$1D0", "2", "400000", data, out.code, out.status);
   EXPECT_EQ(out.code, "0");
   EXPECT_EQ(out.status, "OK");
@@ -259,7 +255,7 @@ TEST_F(I2cTransfers, ResultsFollowTheSignRule)
     FakeBridge::Install();
     FakeBridge::Answers("WriteI2cData", r.result);
     // The library fills the buffer even when it fails; a failed read shows none of it.
-    FakeBridge::Answers("ReadI2cData", Received({1, 2, 3}, r.result));
+    Receives({1, 2, 3}, r.result);
     FakeBridge::Answers("StopI2cDataTransfer", r.result);
 
     data = Filled("1");

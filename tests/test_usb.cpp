@@ -11,9 +11,6 @@
 
 namespace {
 
-// What an output holds when the routine did not assign it: the routines never clear one.
-const char *const Untouched = "untouched";
-
 std::string S(const QString &text)
 {
   return text.toStdString();
@@ -71,7 +68,7 @@ const GetterCase getterCases[] = {
 };
 
 // The four setters of one typed value.
-using Setter = void (*)(const QString &value, QString &code, QString &status);
+using Setter = void (*)(QString value, QString &code, QString &status);
 
 struct SetterCase {
   const char *routine;

@@ -1,51 +1,47 @@
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
-#include <QPalette>
-
 class TstDacAdcTab : public QObject {
   Q_OBJECT
 
 private slots:
   void init() { FakeBridge::Install(); }
 
-  void startState()
+  void startState_data()
   {
-    TForm1 form;
-    auto *pages = Child<QTabWidget>(form, "PageControl1");
-    QCOMPARE(pages->tabText(pages->indexOf(Child(form, "TabSheet6"))),
-             QStringLiteral("DAC and ADC"));
-    QVERIFY(Child(form, "TabSheet6")->isAncestorOf(Child(form, "GroupBox8")));
-    QVERIFY(Child(form, "TabSheet6")->isAncestorOf(Child(form, "GroupBox9")));
-
-    const Fields inputs = {{"Edit_DAC_WTS", "Which_To_Set"},  {"Edit_DAC_Vref", "DAC_Vref"},
-                           {"Edit_DACV_WTS", "Which_To_Set"}, {"Edit_SDAC_Value", "SDAC_Val"},
-                           {"Edit_ADC_WTS", "Which_To_Set"},  {"Edit_ADC_Vref", "ADC_Vref"}};
-    const Fields results = {
-        {"Edit_GDAC_Res1", "Get_DAC_Res1"},  {"Edit_GDAC_Vref", "Get_DAC_Vref"},
-        {"Edit_GDAC_Res2", "GDAC_Res2"},     {"Edit_GDAC_Value", "Get_DAC_Val"},
-        {"Edit_Get_ADC_Ref", "Get_ADC_Ref"}, {"Edit_RADC_Res1", "Get_RADC_Res1"},
-        {"Edit_SDAC_Res1", "Set_DAC_Res1"},  {"Edit_SDAC_Vref", "Set_DAC_Vref"},
-        {"Edit_SDACV_Res2", "SDACV_Res2"},   {"Edit_SDACV_Res1", "SDACV_Res1"},
-        {"Edit_SADC_Vref", "Set_ADC_Vref"},  {"Edit_SADC_Res1", "Set_ADC_Res1"}};
-    CompareAll(form, inputs);
-    CompareAll(form, results);
-    for (const auto &[edit, text] : inputs) {
-      auto *field = Child<QLineEdit>(form, qPrintable(edit));
-      QVERIFY2(field->isEnabled(), qPrintable(edit));
-      QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base), QColor(128, 255, 128));
-      QVERIFY2(!Is_Hex_Input(text), qPrintable(text));
-    }
-    for (const auto &[edit, text] : results)
-      QVERIFY2(!Child(form, qPrintable(edit))->isEnabled(), qPrintable(edit));
-    QCOMPARE(Child(form, "Label40")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    QVERIFY(FakeBridge::Calls().empty());
+    StartStateColumns();
+    AddStartStateRows({{"TabSheet6", "DAC and ADC"},
+                       {"GroupBox8", "READ / GET"},
+                       {"GroupBox9", "WRITE / SET"},
+                       {"Label40", "Eingaben (grüne Felder)"}},
+                      false);
+    AddStartStateRows({{"Edit_DAC_WTS", "Which_To_Set"},
+                       {"Edit_DAC_Vref", "DAC_Vref"},
+                       {"Edit_DACV_WTS", "Which_To_Set"},
+                       {"Edit_SDAC_Value", "SDAC_Val"},
+                       {"Edit_ADC_WTS", "Which_To_Set"},
+                       {"Edit_ADC_Vref", "ADC_Vref"}},
+                      true);
+    AddStartStateRows({{"Edit_GDAC_Res1", "Get_DAC_Res1"},
+                       {"Edit_GDAC_Vref", "Get_DAC_Vref"},
+                       {"Edit_GDAC_Res2", "GDAC_Res2"},
+                       {"Edit_GDAC_Value", "Get_DAC_Val"},
+                       {"Edit_Get_ADC_Ref", "Get_ADC_Ref"},
+                       {"Edit_RADC_Res1", "Get_RADC_Res1"},
+                       {"Edit_SDAC_Res1", "Set_DAC_Res1"},
+                       {"Edit_SDAC_Vref", "Set_DAC_Vref"},
+                       {"Edit_SDACV_Res2", "SDACV_Res2"},
+                       {"Edit_SDACV_Res1", "SDACV_Res1"},
+                       {"Edit_SADC_Vref", "Set_ADC_Vref"},
+                       {"Edit_SADC_Res1", "Set_ADC_Res1"}},
+                      false);
   }
+
+  void startState() { ExpectStartState("TabSheet6"); }
 
   void placeholdersGiveNoHex_data()
   {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<Fields>("expected");
+    PlaceholderColumns();
     QTest::newRow("Set_DAC_Vref") << "Button_Set_DAC_Vref"
                                   << Fields{{"Edit_SDAC_Res1", "-66"}, {"Edit_SDAC_Vref", "NoHEX"}};
     QTest::newRow("Set_DAC_Value")
@@ -55,26 +51,13 @@ private slots:
                                  << Fields{{"Edit_SADC_Res1", "-66"}, {"Edit_SADC_Vref", "NoHEX"}};
   }
 
-  void placeholdersGiveNoHex()
-  {
-    QFETCH(QString, button);
-    QFETCH(Fields, expected);
-    TForm1 form;
-    Click(form, qPrintable(button));
-    CompareAll(form, expected);
-    QVERIFY(FakeBridge::Calls().empty());
-  }
+  void placeholdersGiveNoHex() { ExpectPlaceholdersGiveNoHex(); }
 
   // The code text goes under "Response 1", the status under "Response 2", whatever the
   // field's name says.
-  void answersLandInTheirFields_data()
+  void answerLandsInItsFields_data()
   {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<Fields>("inputs");
-    QTest::addColumn<QString>("function");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QList<qint64>>("args");
-    QTest::addColumn<Fields>("expected");
+    AnswerColumns();
     QTest::newRow("DAC reference 2")
         << "Button_Get_DAC_Vref" << Fields{} << "GetDacVoltageReference" << 2 << QList<qint64>{}
         << Fields{{"Edit_GDAC_Res1", "2"}, {"Edit_GDAC_Vref", "2.048V"}};
@@ -107,30 +90,11 @@ private slots:
         << Fields{{"Edit_SADC_Res1", "-4"}, {"Edit_SADC_Vref", "FAIL"}};
   }
 
-  void answersLandInTheirFields()
-  {
-    QFETCH(QString, button);
-    QFETCH(Fields, inputs);
-    QFETCH(QString, function);
-    QFETCH(int, answer);
-    QFETCH(QList<qint64>, args);
-    QFETCH(Fields, expected);
-    TForm1 form;
-    TypeAll(form, inputs);
-    FakeBridge::Answers(function.toStdString(), answer);
-    Click(form, qPrintable(button));
-    QCOMPARE(FakeBridge::Calls().size(), size_t(1));
-    QCOMPARE(ArgsOf(function.toStdString()), args);
-    CompareAll(form, expected);
-    CompareAll(form, inputs);
-  }
+  void answerLandsInItsFields() { ExpectAnswerLandsInItsFields(); }
 
-  void conversionErrorLeavesTheFields_data()
+  void conversionErrorKeepsFields_data()
   {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<Fields>("inputs");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QStringList>("results");
+    ConversionErrorColumns();
     QTest::newRow("Set_DAC_Vref") << "Button_Set_DAC_Vref"
                                   << Fields{{"Edit_DAC_WTS", "1A"}, {"Edit_DAC_Vref", "$"}}
                                   << "'1A'" << QStringList{"Edit_SDAC_Res1", "Edit_SDAC_Vref"};
@@ -142,53 +106,36 @@ private slots:
                                  << QStringList{"Edit_SADC_Res1", "Edit_SADC_Vref"};
   }
 
-  void conversionErrorLeavesTheFields()
-  {
-    QFETCH(QString, button);
-    QFETCH(Fields, inputs);
-    QFETCH(QString, message);
-    QFETCH(QStringList, results);
-    ExpectConversionErrorKeepsFields(button, inputs, message, results);
-  }
+  void conversionErrorKeepsFields() { ExpectConversionErrorKeepsFields(); }
 
   void endToEndDacReferenceAndValueReadBack()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    Bridge.DllInit();
+    StartVirtualChip();
     TForm1 form;
-    Type(form, "Edit_DAC_WTS", "1");
-    Type(form, "Edit_DAC_Vref", "3");
-    Click(form, "Button_Set_DAC_Vref");
-    CompareAll(form, {{"Edit_SDAC_Res1", "0"}, {"Edit_SDAC_Vref", "OK"}});
-    Click(form, "Button_Get_DAC_Vref");
-    CompareAll(form, {{"Edit_GDAC_Res1", "3"}, {"Edit_GDAC_Vref", "4.096V"}});
-
-    Type(form, "Edit_DACV_WTS", "1");
-    Type(form, "Edit_SDAC_Value", "$11");
-    Click(form, "Button_Set_Dac_Value");
-    CompareAll(form, {{"Edit_SDACV_Res1", "0"}, {"Edit_SDACV_Res2", "OK"}});
-    Click(form, "Button_Get_Dac_Value");
-    CompareAll(form, {{"Edit_GDAC_Value", "17"}, {"Edit_GDAC_Res2", "OK"}});
-
+    ExpectClickShows(form, "Button_Set_DAC_Vref", {{"Edit_DAC_WTS", "1"}, {"Edit_DAC_Vref", "3"}},
+                     {{"Edit_SDAC_Res1", "0"}, {"Edit_SDAC_Vref", "OK"}});
+    ExpectClickShows(form, "Button_Get_DAC_Vref", {},
+                     {{"Edit_GDAC_Res1", "3"}, {"Edit_GDAC_Vref", "4.096V"}});
+    ExpectClickShows(form, "Button_Set_Dac_Value",
+                     {{"Edit_DACV_WTS", "1"}, {"Edit_SDAC_Value", "$11"}},
+                     {{"Edit_SDACV_Res1", "0"}, {"Edit_SDACV_Res2", "OK"}});
+    ExpectClickShows(form, "Button_Get_Dac_Value", {},
+                     {{"Edit_GDAC_Value", "17"}, {"Edit_GDAC_Res2", "OK"}});
     // Out of the chip's range: refused, and the value stays.
-    Type(form, "Edit_SDAC_Value", "32");
-    Click(form, "Button_Set_Dac_Value");
-    CompareAll(form, {{"Edit_SDACV_Res1", "-4"}, {"Edit_SDACV_Res2", "FAIL"}});
-    Click(form, "Button_Get_Dac_Value");
-    CompareAll(form, {{"Edit_GDAC_Value", "17"}, {"Edit_GDAC_Res2", "OK"}});
+    ExpectClickShows(form, "Button_Set_Dac_Value", {{"Edit_SDAC_Value", "32"}},
+                     {{"Edit_SDACV_Res1", "-4"}, {"Edit_SDACV_Res2", "FAIL"}});
+    ExpectClickShows(form, "Button_Get_Dac_Value", {},
+                     {{"Edit_GDAC_Value", "17"}, {"Edit_GDAC_Res2", "OK"}});
   }
 
   void endToEndAdcReferenceReadsBack()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    Bridge.DllInit();
+    StartVirtualChip();
     TForm1 form;
-    Type(form, "Edit_ADC_WTS", "1");
-    Type(form, "Edit_ADC_Vref", "1");
-    Click(form, "Button_Set_ADC_Ref");
-    CompareAll(form, {{"Edit_SADC_Res1", "0"}, {"Edit_SADC_Vref", "OK"}});
-    Click(form, "Button_Get_ADC_Ref");
-    CompareAll(form, {{"Edit_RADC_Res1", "1"}, {"Edit_Get_ADC_Ref", "1.024V"}});
+    ExpectClickShows(form, "Button_Set_ADC_Ref", {{"Edit_ADC_WTS", "1"}, {"Edit_ADC_Vref", "1"}},
+                     {{"Edit_SADC_Res1", "0"}, {"Edit_SADC_Vref", "OK"}});
+    ExpectClickShows(form, "Button_Get_ADC_Ref", {},
+                     {{"Edit_RADC_Res1", "1"}, {"Edit_Get_ADC_Ref", "1.024V"}});
   }
 };
 

@@ -2,36 +2,13 @@
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
-#include <QGroupBox>
-#include <QLabel>
-
 #include <array>
 
 namespace {
 
-FakeBridge::Answer AdcReadings(uint16_t r1, uint16_t r2, uint16_t r3, int32_t result)
+void AdcReadings(uint16_t r1, uint16_t r2, uint16_t r3, int32_t result)
 {
-  return [=](const BridgeCall &call) {
-    uint16_t *values = call.Pointer<uint16_t>(0);
-    values[0] = r1;
-    values[1] = r2;
-    values[2] = r3;
-    return result;
-  };
-}
-
-const char *const resultFields[] = {
-    "Edit_Reset_Res1",     "Edit_Reset_Res2",     "Edit_ADC_Res1",       "Edit_ADC_Res2",
-    "Edit_ADC1",           "Edit_ADC2",           "Edit_ADC3",           "Edit_IPS_Res1",
-    "Edit_IPS_Res2",       "Edit_Read_GPIO_Res1", "Edit_Read_GPIO_Res2", "Edit_Wrire_GPIO_Res1",
-    "Edit_Wrire_GPIO_Res2"};
-
-QStringList ResultTexts(TForm1 &form)
-{
-  QStringList texts;
-  for (const char *field : resultFields)
-    texts << Text(form, field);
-  return texts;
+  FakeBridge::Fills<uint16_t>("GetAdcData", result, {{0, {r1, r2, r3}}});
 }
 
 // The chip's pin settings of one bank, a byte per pin GP0 to GP3.
@@ -56,102 +33,85 @@ class TstDeviceOperationsTab : public QObject {
 private slots:
   void init() { FakeBridge::Install(); }
 
-  void layoutTexts_data()
+  void startState_data()
   {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("input");
+    StartStateColumns();
     const QString dashes(113, u'-');
-    const struct {
-      const char *name, *text;
-      bool input;
-    } controls[] = {
-        {"GroupBox12", "READ / GET", false},
-        {"GroupBox13", "WRITE / SET", false},
-        {"Button_Reset_Device", "Reset_Device", false},
-        {"Button_Get_ADC_Data", "Get_ADC_Data", false},
-        {"Button_Clear_Int_Pin_State", "Clear_Int_Pin_State", false},
-        {"Button_Read_GPIO_PinValue", "Read_GPIO_PinValue", false},
-        {"Button_Write_GPIO_PinValue", "Write_GPIO_PinValue", false},
-        {"Edit_Reset_Res1", "Reset_Res1", false},
-        {"Edit_Reset_Res2", "Reset_Res2", false},
-        {"Edit_ADC_Res1", "ADC_Res1", false},
-        {"Edit_ADC_Res2", "ADC_Res2", false},
-        {"Edit_ADC1", "ADC1", false},
-        {"Edit_ADC2", "ADC2", false},
-        {"Edit_ADC3", "ADC3", false},
-        {"Edit_IPS_Res1", "IPS_Res1", false},
-        {"Edit_IPS_Res2", "IPS_Res2", false},
-        {"Edit_R_Pin_Number", "R_Pin_Number", true},
-        {"Edit_Read_GPIO_Res1", "R_GPIO_Res1", false},
-        {"Edit_Read_GPIO_Res2", "R_GPIO_Res2", false},
-        {"Edit_W_Pin_Number", "W_Pin_Number", true},
-        {"Edit_W_Pin_Value", "W_Pin_Value", true},
-        {"Edit_Wrire_GPIO_Res1", "W_GPIO_Res1", false},
-        {"Edit_Wrire_GPIO_Res2", "W_GPIO_Res2", false},
-        {"Label47", "ADC(1):", false},
-        {"Label52", "Eingaben (grüne Felder)", false},
-        {"Label55", "Eingaben (grüne Felder)", false},
-    };
-    for (const auto &c : controls)
-      QTest::newRow(c.name) << c.name << c.text << c.input;
-    QTest::newRow("Label51") << "Label51" << dashes << false;
-    QTest::newRow("Label50") << "Label50" << dashes << false;
+    AddStartStateRows({{"TabSheet8", "Device Oper."},
+                       {"GroupBox12", "READ / GET"},
+                       {"GroupBox13", "WRITE / SET"},
+                       {"Button_Reset_Device", "Reset_Device"},
+                       {"Button_Get_ADC_Data", "Get_ADC_Data"},
+                       {"Button_Clear_Int_Pin_State", "Clear_Int_Pin_State"},
+                       {"Button_Read_GPIO_PinValue", "Read_GPIO_PinValue"},
+                       {"Button_Write_GPIO_PinValue", "Write_GPIO_PinValue"},
+                       {"Edit_Reset_Res1", "Reset_Res1"},
+                       {"Edit_Reset_Res2", "Reset_Res2"},
+                       {"Edit_ADC_Res1", "ADC_Res1"},
+                       {"Edit_ADC_Res2", "ADC_Res2"},
+                       {"Edit_ADC1", "ADC1"},
+                       {"Edit_ADC2", "ADC2"},
+                       {"Edit_ADC3", "ADC3"},
+                       {"Edit_IPS_Res1", "IPS_Res1"},
+                       {"Edit_IPS_Res2", "IPS_Res2"},
+                       {"Edit_Read_GPIO_Res1", "R_GPIO_Res1"},
+                       {"Edit_Read_GPIO_Res2", "R_GPIO_Res2"},
+                       {"Edit_Wrire_GPIO_Res1", "W_GPIO_Res1"},
+                       {"Edit_Wrire_GPIO_Res2", "W_GPIO_Res2"},
+                       {"Label47", "ADC(1):"},
+                       {"Label52", "Eingaben (grüne Felder)"},
+                       {"Label55", "Eingaben (grüne Felder)"},
+                       {"Label51", dashes},
+                       {"Label50", dashes}},
+                      false);
+    AddStartStateRows({{"Edit_R_Pin_Number", "R_Pin_Number"},
+                       {"Edit_W_Pin_Number", "W_Pin_Number"},
+                       {"Edit_W_Pin_Value", "W_Pin_Value"}},
+                      true);
   }
 
-  void layoutTexts()
+  void startState() { ExpectStartState("TabSheet8"); }
+
+  void placeholdersGiveNoHex_data()
   {
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(bool, input);
-    TForm1 form;
-    QWidget *widget = Child(form, qPrintable(name));
-    QVERIFY(Child(form, "TabSheet8")->isAncestorOf(widget));
-    if (auto *box = qobject_cast<QGroupBox *>(widget)) {
-      QCOMPARE(box->title(), text);
-    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
-      QCOMPARE(edit->text(), text);
-      QCOMPARE(edit->isEnabled(), input);
-      const QColor base = edit->palette().color(QPalette::Active, QPalette::Base);
-      QCOMPARE(base == QColor(128, 255, 128), input);
-    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
-      QCOMPARE(button->text(), text);
-      QVERIFY(button->isEnabled());
-    } else {
-      QCOMPARE(qobject_cast<QLabel *>(widget)->text(), text);
-    }
+    PlaceholderColumns();
+    QTest::newRow("Read_GPIO_PinValue")
+        << "Button_Read_GPIO_PinValue"
+        << Fields{{"Edit_Read_GPIO_Res1", "-66"}, {"Edit_Read_GPIO_Res2", "NoHEX"}};
+    QTest::newRow("Write_GPIO_PinValue")
+        << "Button_Write_GPIO_PinValue"
+        << Fields{{"Edit_Wrire_GPIO_Res1", "-66"}, {"Edit_Wrire_GPIO_Res2", "NoHEX"}};
   }
 
-  void placeholdersAreRejected()
+  void placeholdersGiveNoHex() { ExpectPlaceholdersGiveNoHex(); }
+
+  void answerLandsInItsFields_data()
   {
-    TForm1 form;
-    Click(form, "Button_Read_GPIO_PinValue");
-    Click(form, "Button_Write_GPIO_PinValue");
-    QCOMPARE(Text(form, "Edit_Read_GPIO_Res1"), QStringLiteral("-66"));
-    QCOMPARE(Text(form, "Edit_Read_GPIO_Res2"), QStringLiteral("NoHEX"));
-    QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res1"), QStringLiteral("-66"));
-    QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res2"), QStringLiteral("NoHEX"));
-    QVERIFY(FakeBridge::Calls().empty());
+    AnswerColumns();
+    QTest::newRow("Reset_Device") << "Button_Reset_Device" << Fields{} << "ResetDevice" << 0
+                                  << QList<qint64>{}
+                                  << Fields{{"Edit_Reset_Res1", "0"}, {"Edit_Reset_Res2", "OK"}};
+    QTest::newRow("Clear_Int_Pin_State")
+        << "Button_Clear_Int_Pin_State" << Fields{} << "ClearInterruptPinState" << -1
+        << QList<qint64>{} << Fields{{"Edit_IPS_Res1", "-1"}, {"Edit_IPS_Res2", "FAIL"}};
+    // The pin is passed as its low byte.
+    QTest::newRow("Read_GPIO_PinValue")
+        << "Button_Read_GPIO_PinValue" << Fields{{"Edit_R_Pin_Number", "$103"}}
+        << "ReadGpioPinValue" << 1 << QList<qint64>{3}
+        << Fields{{"Edit_Read_GPIO_Res1", "1"}, {"Edit_Read_GPIO_Res2", "OK"}};
+    QTest::newRow("Write_GPIO_PinValue")
+        << "Button_Write_GPIO_PinValue"
+        << Fields{{"Edit_W_Pin_Number", "2"}, {"Edit_W_Pin_Value", "1"}} << "WriteGpioPinValue" << 0
+        << QList<qint64>{2, 1}
+        << Fields{{"Edit_Wrire_GPIO_Res1", "0"}, {"Edit_Wrire_GPIO_Res2", "OK"}};
   }
 
-  void resetAndClearWriteBothFields()
-  {
-    TForm1 form;
-    FakeBridge::Answers("ResetDevice", 0);
-    FakeBridge::Answers("ClearInterruptPinState", -1);
-    Click(form, "Button_Reset_Device");
-    Click(form, "Button_Clear_Int_Pin_State");
-    QCOMPARE(Text(form, "Edit_Reset_Res1"), QStringLiteral("0"));
-    QCOMPARE(Text(form, "Edit_Reset_Res2"), QStringLiteral("OK"));
-    QCOMPARE(Text(form, "Edit_IPS_Res1"), QStringLiteral("-1"));
-    QCOMPARE(Text(form, "Edit_IPS_Res2"), QStringLiteral("FAIL"));
-    QCOMPARE(FakeBridge::Calls().size(), size_t(2));
-  }
+  void answerLandsInItsFields() { ExpectAnswerLandsInItsFields(); }
 
   void adcReadFillsFiveFieldsAndAFailureEmptiesTheReadings()
   {
     TForm1 form;
-    FakeBridge::Answers("GetAdcData", AdcReadings(0, 512, 65535, 0));
+    AdcReadings(0, 512, 65535, 0);
     Click(form, "Button_Get_ADC_Data");
     QCOMPARE(Text(form, "Edit_ADC_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_ADC_Res2"), QStringLiteral("OK"));
@@ -159,7 +119,7 @@ private slots:
     QCOMPARE(Text(form, "Edit_ADC2"), QStringLiteral("512"));
     QCOMPARE(Text(form, "Edit_ADC3"), QStringLiteral("65535"));
 
-    FakeBridge::Answers("GetAdcData", AdcReadings(1, 2, 3, -2));
+    AdcReadings(1, 2, 3, -2);
     Click(form, "Button_Get_ADC_Data");
     QCOMPARE(Text(form, "Edit_ADC_Res1"), QStringLiteral("-2"));
     QCOMPARE(Text(form, "Edit_ADC_Res2"), QStringLiteral("FAIL"));
@@ -168,83 +128,44 @@ private slots:
     QCOMPARE(Text(form, "Edit_ADC3"), QString());
   }
 
-  void gpioButtonsPassTheTypedTexts()
+  void conversionErrorKeepsFields_data()
   {
-    TForm1 form;
-    FakeBridge::Answers("ReadGpioPinValue", 1);
-    Type(form, "Edit_R_Pin_Number", "$103");
-    Type(form, "Edit_W_Pin_Number", "2");
-    Type(form, "Edit_W_Pin_Value", "1");
-    Click(form, "Button_Read_GPIO_PinValue");
-    Click(form, "Button_Write_GPIO_PinValue");
-    QCOMPARE(FakeBridge::CallsOf("ReadGpioPinValue").at(0).args, std::vector<int64_t>{3});
-    QCOMPARE(FakeBridge::CallsOf("WriteGpioPinValue").at(0).args, (std::vector<int64_t>{2, 1}));
-    QCOMPARE(Text(form, "Edit_Read_GPIO_Res1"), QStringLiteral("1"));
-    QCOMPARE(Text(form, "Edit_Read_GPIO_Res2"), QStringLiteral("OK"));
-    QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res1"), QStringLiteral("0"));
-    QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res2"), QStringLiteral("OK"));
-  }
-
-  void conversionErrorShowsTheBoxAndKeepsTheFields_data()
-  {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("pin");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("read") << "Button_Read_GPIO_PinValue"
-                          << "1A"
-                          << "1"
-                          << "'1A' ist kein gültiger Integerwert.";
-    QTest::newRow("write, pin first") << "Button_Write_GPIO_PinValue"
-                                      << "$$1"
-                                      << "1$2"
-                                      << "'$$1' ist kein gültiger Integerwert.";
+    ConversionErrorColumns();
+    const QStringList read = {"Edit_Read_GPIO_Res1", "Edit_Read_GPIO_Res2"};
+    const QStringList write = {"Edit_Wrire_GPIO_Res1", "Edit_Wrire_GPIO_Res2"};
+    QTest::newRow("read") << "Button_Read_GPIO_PinValue" << Fields{{"Edit_R_Pin_Number", "1A"}}
+                          << "'1A'" << read;
+    QTest::newRow("write, pin first")
+        << "Button_Write_GPIO_PinValue"
+        << Fields{{"Edit_W_Pin_Number", "$$1"}, {"Edit_W_Pin_Value", "1$2"}} << "'$$1'" << write;
     QTest::newRow("write, value") << "Button_Write_GPIO_PinValue"
-                                  << "2"
-                                  << "$"
-                                  << "'$' ist kein gültiger Integerwert.";
+                                  << Fields{{"Edit_W_Pin_Number", "2"}, {"Edit_W_Pin_Value", "$"}}
+                                  << "'$'" << write;
   }
 
-  void conversionErrorShowsTheBoxAndKeepsTheFields()
-  {
-    QFETCH(QString, button);
-    QFETCH(QString, pin);
-    QFETCH(QString, value);
-    QFETCH(QString, shown);
-    TForm1 form;
-    const QStringList before = ResultTexts(form);
-    Type(form, "Edit_R_Pin_Number", pin);
-    Type(form, "Edit_W_Pin_Number", pin);
-    Type(form, "Edit_W_Pin_Value", value);
-    ErrorBoxCatcher box;
-    Click(form, qPrintable(button));
-    QCOMPARE(box.texts, std::vector<QString>{shown});
-    QCOMPARE(ResultTexts(form), before);
-    QVERIFY(FakeBridge::Calls().empty());
-  }
+  void conversionErrorKeepsFields() { ExpectConversionErrorKeepsFields(); }
 
   void endToEndWriteGpioOutputAndReadItBack()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     // GP0 to GP2 GPIO outputs, GP3 a GPIO input.
     QCOMPARE(WriteBank(Current, {{Gpio, Gpio, Gpio, Gpio}, {Output, Output, Output, Input}, {}}),
              0);
     TForm1 form;
     for (const char *level : {"1", "0", "1"}) {
-      Type(form, "Edit_W_Pin_Number", "1");
-      Type(form, "Edit_W_Pin_Value", level);
+      SetText(form, "Edit_W_Pin_Number", "1");
+      SetText(form, "Edit_W_Pin_Value", level);
       Click(form, "Button_Write_GPIO_PinValue");
       QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res1"), QStringLiteral("0"));
       QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res2"), QStringLiteral("OK"));
-      Type(form, "Edit_R_Pin_Number", "1");
+      SetText(form, "Edit_R_Pin_Number", "1");
       Click(form, "Button_Read_GPIO_PinValue");
       QCOMPARE(Text(form, "Edit_Read_GPIO_Res1"), QString::fromLatin1(level));
       QCOMPARE(Text(form, "Edit_Read_GPIO_Res2"), QStringLiteral("OK"));
     }
     // An input cannot be written.
-    Type(form, "Edit_W_Pin_Number", "3");
-    Type(form, "Edit_W_Pin_Value", "1");
+    SetText(form, "Edit_W_Pin_Number", "3");
+    SetText(form, "Edit_W_Pin_Value", "1");
     Click(form, "Button_Write_GPIO_PinValue");
     QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res1"), QStringLiteral("-2"));
     QCOMPARE(Text(form, "Edit_Wrire_GPIO_Res2"), QStringLiteral("FAIL"));
@@ -252,8 +173,7 @@ private slots:
 
   void endToEndResetRestoresTheStoredSettings()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     // The banks differ in GP3's designation and in the levels of the GPIO outputs GP0 to GP2.
     const PinBank stored{{Gpio, Gpio, Gpio, Adc}, {Output, Output, Output, Input}, {1, 0, 1, 0}};
     QCOMPARE(WriteBank(Stored, stored), 0);
@@ -261,7 +181,7 @@ private slots:
                        {{Gpio, Gpio, Gpio, Gpio}, {Output, Output, Output, Output}, {0, 1, 0, 0}}),
              0);
     TForm1 form;
-    Type(form, "Edit_R_Pin_Number", "0");
+    SetText(form, "Edit_R_Pin_Number", "0");
     Click(form, "Button_Read_GPIO_PinValue");
     QCOMPARE(Text(form, "Edit_Read_GPIO_Res1"), QStringLiteral("0"));
 
@@ -285,8 +205,7 @@ private slots:
 
   void endToEndReadsTheThreeAdcChannels()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     QCOMPARE(Bridge.SetAdcVoltageReference(Current, 0), 0);
     QCOMPARE(WriteBank(Current, {{Gpio, Adc, Adc, Adc}, {Output, Input, Input, Input}, {}}), 0);
     TForm1 form;

@@ -2,9 +2,6 @@
 #include "GpPinConfig.h"
 #include "WindowTestSupport.h"
 
-#include <QGroupBox>
-#include <QLabel>
-
 #include <cstring>
 
 namespace {
@@ -25,6 +22,17 @@ QStringList Grid(TForm1 &form)
   return texts;
 }
 
+// The grid's fields with these texts, in the order of Grid().
+Fields GridFields(const QStringList &texts)
+{
+  Fields fields;
+  int i = 0;
+  for (const auto *row : {designationFields, directionFields, valueFields})
+    for (int pin = 0; pin < 4; ++pin)
+      fields.append({QString::fromLatin1(row[pin]), texts[i++]});
+  return fields;
+}
+
 const QStringList startGrid = {"PinDes1", "PinDes2", "PinDes3", "PinDes4", "PinDir1", "PinDir2",
                                "PinDir3", "PinDir4", "PinVal1", "PinVal2", "PinVal3", "PinVal4"};
 const QStringList emptyGrid = QStringList(12, QString());
@@ -36,20 +44,19 @@ const char *const setFields[] = {"Edit_GPIO_WTS",    "Edit_Set_PinDes1", "Edit_S
                                  "Edit_Set_PinVal1", "Edit_Set_PinVal2", "Edit_Set_PinVal3",
                                  "Edit_Set_PinVal4"};
 
-void TypeSet(TForm1 &form, const QStringList &texts)
+void SetConfigTexts(TForm1 &form, const QStringList &texts)
 {
   for (int i = 0; i < 13; ++i)
-    Type(form, setFields[i], texts[i]);
+    SetText(form, setFields[i], texts[i]);
 }
 
 // GetGpPinConfiguration fills the three arrays with these twelve bytes.
 void ChipReports(const std::array<uint8_t, 12> &bytes, int32_t result = 0)
 {
-  FakeBridge::Answers("GetGpPinConfiguration", [bytes, result](const BridgeCall &call) {
-    for (int field = 0; field < 3; ++field)
-      std::memcpy(call.Pointer<uint8_t>(1 + field), bytes.data() + 4 * field, 4);
-    return result;
-  });
+  std::vector<FakeBridge::Fill<uint8_t>> fills;
+  for (size_t field = 0; field < 3; ++field)
+    fills.push_back({1 + field, {bytes.begin() + 4 * field, bytes.begin() + 4 * field + 4}});
+  FakeBridge::Fills("GetGpPinConfiguration", result, fills);
 }
 
 // GP0 GPIO output high, GP1 CLK_OUT, GP2 GPIO input, GP3 ADC3.
@@ -65,88 +72,95 @@ class TstGpioTab : public QObject {
 private slots:
   void init() { FakeBridge::Install(); }
 
-  void startState()
+  void startState_data()
   {
-    TForm1 form;
-    QCOMPARE(Child<QGroupBox>(form, "GroupBox6")->title(), QStringLiteral("READ / GET"));
-    QCOMPARE(Child<QGroupBox>(form, "GroupBox7")->title(), QStringLiteral("WRITE / SET"));
-    QCOMPARE(Child(form, "GroupBox7")->geometry(), QRect(528, 8, 529, 281));
-    QVERIFY(Child(form, "TabSheet5")->isAncestorOf(Child(form, "GroupBox6")));
-    QCOMPARE(Grid(form), startGrid);
-    const struct {
-      const char *edit, *text;
-      bool input;
-    } edits[] = {{"Edit_GP_Con_Res2", "GP_Con_Res2", false},
-                 {"Edit_GP_Con_Res1", "GP_Con_Res1", false},
-                 {"Edit_GPIO_WTG", "Which_To_Get", true},
-                 {"Edit_GP_PinDir", "Which_To_Get", true},
-                 {"Edit_GP_PinDir_Res1", "GP_PiDir_Res1", false},
-                 {"Edit_GP_PinDir_Res2", "GP_PiDir_Res2", false},
-                 {"Edit_GPinNo", "GPin_Num", true},
-                 {"Edit_GPIO_WTS", "Which_To_Set", true},
-                 {"Edit_GP_SCon_Res2", "GP_Con_Res2", false},
-                 {"Edit_GP_SCon_Res1", "GP_Con_Res1", false},
-                 {"Edit_Set_PinDes1", "PinDes1", true},
-                 {"Edit_Set_PinDir4", "PinDir4", true},
-                 {"Edit_Set_PinVal3", "PinVal3", true},
-                 {"Edit_SP_PinDir", "Wich_To_Set", true},
-                 {"Edit_SPinNo", "SPin_Num", true},
-                 {"Edit_SPinDir", "SPin_Dir", true},
-                 {"Edit_SP_PinDir_Res1", "SP_PiDir_Res1", false},
-                 {"Edit_SP_PinDir_Res2", "SP_PiDir_Res2", false}};
-    for (const auto &e : edits) {
-      QCOMPARE(Text(form, e.edit), QString::fromLatin1(e.text));
-      QCOMPARE(Child(form, e.edit)->isEnabled(), e.input);
-      QCOMPARE(Child(form, e.edit)->palette().color(QPalette::Base) == QColor(128, 255, 128),
-               e.input);
-    }
-    for (const char *result : designationFields)
-      QVERIFY(!Child(form, result)->isEnabled());
+    StartStateColumns();
     const QString hyphens(124, '-');
-    QCOMPARE(Child<QLabel>(form, "Label23")->text(), hyphens);
-    QCOMPARE(Child<QLabel>(form, "Label32")->text(), hyphens);
-    QCOMPARE(Child<QLabel>(form, "Label24")->text(),
-             QString(52, '-') + "PIN informations" + QString(48, '-'));
-    QCOMPARE(Child<QLabel>(form, "Label28")->text(),
-             QString(52, '-') + "PIN settings" + QString(48, '-'));
-    QCOMPARE(Child<QLabel>(form, "Label17")->palette().color(QPalette::WindowText),
-             QColor(0, 128, 0));
+    AddStartStateRows({{"TabSheet5", "GPIO Config."},
+                       {"GroupBox6", "READ / GET"},
+                       {"GroupBox7", "WRITE / SET"},
+                       {"Label17", "Eingaben (grüne Felder)"},
+                       {"Label23", hyphens},
+                       {"Label32", hyphens},
+                       {"Label24", QString(52, '-') + "PIN informations" + QString(48, '-')},
+                       {"Label28", QString(52, '-') + "PIN settings" + QString(48, '-')},
+                       {"Edit_GP_Con_Res2", "GP_Con_Res2"},
+                       {"Edit_GP_Con_Res1", "GP_Con_Res1"},
+                       {"Edit_GP_PinDir_Res1", "GP_PiDir_Res1"},
+                       {"Edit_GP_PinDir_Res2", "GP_PiDir_Res2"},
+                       {"Edit_GP_SCon_Res2", "GP_Con_Res2"},
+                       {"Edit_GP_SCon_Res1", "GP_Con_Res1"},
+                       {"Edit_SP_PinDir_Res1", "SP_PiDir_Res1"},
+                       {"Edit_SP_PinDir_Res2", "SP_PiDir_Res2"}},
+                      false);
+    AddStartStateRows(GridFields(startGrid), false);
+    AddStartStateRows({{"Edit_GPIO_WTG", "Which_To_Get"},
+                       {"Edit_GP_PinDir", "Which_To_Get"},
+                       {"Edit_GPinNo", "GPin_Num"},
+                       {"Edit_GPIO_WTS", "Which_To_Set"},
+                       {"Edit_Set_PinDes1", "PinDes1"},
+                       {"Edit_Set_PinDir4", "PinDir4"},
+                       {"Edit_Set_PinVal3", "PinVal3"},
+                       {"Edit_SP_PinDir", "Wich_To_Set"},
+                       {"Edit_SPinNo", "SPin_Num"},
+                       {"Edit_SPinDir", "SPin_Dir"}},
+                      true);
   }
 
-  void placeholdersAreRejected_data()
-  {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("status");
-    QTest::newRow("get config") << "Button_Get_GP_Pin_Configuration"
-                                << "Edit_GP_Con_Res1"
-                                << "Edit_GP_Con_Res2";
-    QTest::newRow("set config") << "Button_Set_GP_Pin_Configuration"
-                                << "Edit_GP_SCon_Res1"
-                                << "Edit_GP_SCon_Res2";
-    QTest::newRow("get dir") << "Button_Get_GP_Pin_Dir"
-                             << "Edit_GP_PinDir_Res1"
-                             << "Edit_GP_PinDir_Res2";
-    QTest::newRow("set dir") << "Button_Set_GP_Pin_Dir"
-                             << "Edit_SP_PinDir_Res1"
-                             << "Edit_SP_PinDir_Res2";
-  }
+  void startState() { ExpectStartState("TabSheet5"); }
 
-  void placeholdersAreRejected()
+  // The right-hand box is taller than the left, for its grid of green fields.
+  void startGeometry()
   {
-    QFETCH(QString, button);
-    QFETCH(QString, code);
-    QFETCH(QString, status);
     TForm1 form;
-    Click(form, qPrintable(button));
-    QCOMPARE(Text(form, qPrintable(code)), QStringLiteral("-66"));
-    QCOMPARE(Text(form, qPrintable(status)), QStringLiteral("NoHEX"));
-    QVERIFY(FakeBridge::Calls().empty());
-    // Only the whole-configuration read owns the grid, and it clears it.
-    QCOMPARE(Grid(form), button == "Button_Get_GP_Pin_Configuration" ? emptyGrid : startGrid);
+    QCOMPARE(Child(form, "GroupBox7")->geometry(), QRect(528, 8, 529, 281));
   }
 
-  void getConfigWritesAllFourteenFields_data()
+  // Only the whole-configuration read owns the grid, and it clears it.
+  void placeholdersGiveNoHex_data()
+  {
+    PlaceholderColumns();
+    QTest::newRow("get config") << "Button_Get_GP_Pin_Configuration"
+                                << Fields{{"Edit_GP_Con_Res1", "-66"},
+                                          {"Edit_GP_Con_Res2", "NoHEX"}} +
+                                       GridFields(emptyGrid);
+    QTest::newRow("set config") << "Button_Set_GP_Pin_Configuration"
+                                << Fields{{"Edit_GP_SCon_Res1", "-66"},
+                                          {"Edit_GP_SCon_Res2", "NoHEX"}} +
+                                       GridFields(startGrid);
+    QTest::newRow("get dir") << "Button_Get_GP_Pin_Dir"
+                             << Fields{{"Edit_GP_PinDir_Res1", "-66"},
+                                       {"Edit_GP_PinDir_Res2", "NoHEX"}} +
+                                    GridFields(startGrid);
+    QTest::newRow("set dir") << "Button_Set_GP_Pin_Dir"
+                             << Fields{{"Edit_SP_PinDir_Res1", "-66"},
+                                       {"Edit_SP_PinDir_Res2", "NoHEX"}} +
+                                    GridFields(startGrid);
+  }
+
+  void placeholdersGiveNoHex() { ExpectPlaceholdersGiveNoHex(); }
+
+  // The pin direction rows; the grid keeps its texts. Selector and pin go as their low byte.
+  void answerLandsInItsFields_data()
+  {
+    AnswerColumns();
+    QTest::newRow("get dir") << "Button_Get_GP_Pin_Dir"
+                             << Fields{{"Edit_GP_PinDir", "1"}, {"Edit_GPinNo", "$102"}}
+                             << "GetGpPinDirection" << 1 << QList<qint64>{1, 2}
+                             << Fields{{"Edit_GP_PinDir_Res1", "1"},
+                                       {"Edit_GP_PinDir_Res2", "Input"}} +
+                                    GridFields(startGrid);
+    QTest::newRow("set dir")
+        << "Button_Set_GP_Pin_Dir"
+        << Fields{{"Edit_SP_PinDir", "0"}, {"Edit_SPinNo", "3"}, {"Edit_SPinDir", "$100"}}
+        << "SetGpPinDirection" << -2 << QList<qint64>{0, 3, 0}
+        << Fields{{"Edit_SP_PinDir_Res1", "-2"}, {"Edit_SP_PinDir_Res2", "FAIL"}} +
+               GridFields(startGrid);
+  }
+
+  void answerLandsInItsFields() { ExpectAnswerLandsInItsFields(); }
+
+  void configAnswerLandsInTheGrid_data()
   {
     QTest::addColumn<QString>("selector");
     QTest::addColumn<int>("result");
@@ -161,7 +175,7 @@ private slots:
                                << "NoHEX" << emptyGrid;
   }
 
-  void getConfigWritesAllFourteenFields()
+  void configAnswerLandsInTheGrid()
   {
     QFETCH(QString, selector);
     QFETCH(int, result);
@@ -171,12 +185,12 @@ private slots:
     TForm1 form;
     // A first read fills the grid, so that the second one shows what it replaces.
     ChipReports({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
-    Type(form, "Edit_GPIO_WTG", "0");
+    SetText(form, "Edit_GPIO_WTG", "0");
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_PinDes4"), QStringLiteral("1-LED_I2C"));
 
     ChipReports(mixedBytes, result);
-    Type(form, "Edit_GPIO_WTG", selector);
+    SetText(form, "Edit_GPIO_WTG", selector);
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_Con_Res1"), code);
     QCOMPARE(Text(form, "Edit_GP_Con_Res2"), status);
@@ -192,7 +206,8 @@ private slots:
         std::memcpy(sent.data() + 4 * field, call.Pointer<uint8_t>(1 + field), 4);
       return -4;
     });
-    TypeSet(form, {"$101", "1", "2", "3", "$104", "0", "1", "0", "1", "1", "0", "256", "$1FF"});
+    SetConfigTexts(form,
+                   {"$101", "1", "2", "3", "$104", "0", "1", "0", "1", "1", "0", "256", "$1FF"});
     Click(form, "Button_Set_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_SCon_Res1"), QStringLiteral("-4"));
     QCOMPARE(Text(form, "Edit_GP_SCon_Res2"), QStringLiteral("FAIL"));
@@ -210,8 +225,8 @@ private slots:
     for (int i = 0; i < 13; ++i) {
       QStringList texts(13, QStringLiteral("0"));
       texts[i].clear();
-      TypeSet(form, texts);
-      Type(form, "Edit_GP_SCon_Res1", "before");
+      SetConfigTexts(form, texts);
+      SetText(form, "Edit_GP_SCon_Res1", Untouched);
       Click(form, "Button_Set_GP_Pin_Configuration");
       QCOMPARE(Text(form, "Edit_GP_SCon_Res1"), QStringLiteral("-66"));
       QCOMPARE(Text(form, "Edit_GP_SCon_Res2"), QStringLiteral("NoHEX"));
@@ -220,93 +235,44 @@ private slots:
     QCOMPARE(Grid(form), startGrid);
   }
 
-  void pinDirectionRows()
+  void conversionErrorKeepsFields_data()
   {
-    TForm1 form;
-    FakeBridge::Answers("GetGpPinDirection", 1);
-    FakeBridge::Answers("SetGpPinDirection", -2);
-    Type(form, "Edit_GP_PinDir", "1");
-    Type(form, "Edit_GPinNo", "$102");
-    Click(form, "Button_Get_GP_Pin_Dir");
-    Type(form, "Edit_SP_PinDir", "0");
-    Type(form, "Edit_SPinNo", "3");
-    Type(form, "Edit_SPinDir", "$100");
-    Click(form, "Button_Set_GP_Pin_Dir");
-    QCOMPARE(Text(form, "Edit_GP_PinDir_Res1"), QStringLiteral("1"));
-    QCOMPARE(Text(form, "Edit_GP_PinDir_Res2"), QStringLiteral("Input"));
-    QCOMPARE(Text(form, "Edit_SP_PinDir_Res1"), QStringLiteral("-2"));
-    QCOMPARE(Text(form, "Edit_SP_PinDir_Res2"), QStringLiteral("FAIL"));
-    const auto &calls = FakeBridge::Calls();
-    QCOMPARE(calls.size(), size_t(2));
-    QCOMPARE(calls[0].args, (std::vector<int64_t>{1, 2}));
-    QCOMPARE(calls[1].args, (std::vector<int64_t>{0, 3, 0}));
-    QCOMPARE(Grid(form), startGrid);
-  }
-
-  void conversionErrorChangesNoField_data()
-  {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("edit");
-    QTest::addColumn<QStringList>("results");
-    const QStringList getResults =
-        QStringList{"Edit_GP_Con_Res1", "Edit_GP_Con_Res2"} +
-        QStringList(std::begin(designationFields), std::end(designationFields)) +
-        QStringList(std::begin(directionFields), std::end(directionFields)) +
-        QStringList(std::begin(valueFields), std::end(valueFields));
+    ConversionErrorColumns();
+    QStringList grid;
+    for (const auto &[edit, text] : GridFields(startGrid))
+      grid << edit;
+    Fields setConfig;
+    for (const char *field : setFields)
+      setConfig.append({QString::fromLatin1(field), QStringLiteral("0")});
+    setConfig.back().second = "1A";
     QTest::newRow("get config") << "Button_Get_GP_Pin_Configuration"
-                                << "Edit_GPIO_WTG" << getResults;
-    QTest::newRow("set config") << "Button_Set_GP_Pin_Configuration"
-                                << "Edit_Set_PinVal4"
+                                << Fields{{"Edit_GPIO_WTG", "1A"}} << "'1A'"
+                                << QStringList{"Edit_GP_Con_Res1", "Edit_GP_Con_Res2"} + grid;
+    QTest::newRow("set config") << "Button_Set_GP_Pin_Configuration" << setConfig << "'1A'"
                                 << QStringList{"Edit_GP_SCon_Res1", "Edit_GP_SCon_Res2"};
     QTest::newRow("get dir") << "Button_Get_GP_Pin_Dir"
-                             << "Edit_GPinNo"
+                             << Fields{{"Edit_GP_PinDir", "1"}, {"Edit_GPinNo", "1A"}} << "'1A'"
                              << QStringList{"Edit_GP_PinDir_Res1", "Edit_GP_PinDir_Res2"};
     QTest::newRow("set dir") << "Button_Set_GP_Pin_Dir"
-                             << "Edit_SPinDir"
-                             << QStringList{"Edit_SP_PinDir_Res1", "Edit_SP_PinDir_Res2"};
+                             << Fields{{"Edit_SP_PinDir", "1"},
+                                       {"Edit_SPinNo", "1"},
+                                       {"Edit_SPinDir", "1A"}}
+                             << "'1A'" << QStringList{"Edit_SP_PinDir_Res1", "Edit_SP_PinDir_Res2"};
   }
 
-  void conversionErrorChangesNoField()
-  {
-    QFETCH(QString, button);
-    QFETCH(QString, edit);
-    QFETCH(QStringList, results);
-    TForm1 form;
-    ChipReports(mixedBytes);
-    Type(form, "Edit_GPIO_WTG", "1");
-    Click(form, "Button_Get_GP_Pin_Configuration");
-    for (const char *field :
-         {"Edit_GP_PinDir", "Edit_GPinNo", "Edit_SP_PinDir", "Edit_SPinNo", "Edit_SPinDir"})
-      Type(form, field, "1");
-    TypeSet(form, QStringList(13, QStringLiteral("0")));
-    Type(form, qPrintable(edit), "1A");
-    QStringList before;
-    for (const QString &result : results)
-      before << Text(form, qPrintable(result));
-    FakeBridge::Install();
-
-    ErrorBoxCatcher box;
-    Click(form, qPrintable(button));
-    QCOMPARE(box.texts, std::vector<QString>{"'1A' ist kein gültiger Integerwert."});
-    QStringList after;
-    for (const QString &result : results)
-      after << Text(form, qPrintable(result));
-    QCOMPARE(after, before);
-    QVERIFY(FakeBridge::Calls().empty());
-  }
+  void conversionErrorKeepsFields() { ExpectConversionErrorKeepsFields(); }
 
   void endToEndSetAndReadBackBankOne()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     TForm1 form;
     // GP0 GPIO output high, GP1 CLK_OUT, GP2 GPIO input, GP3 ADC3.
-    TypeSet(form, {"1", "0", "1", "0", "2", "0", "0", "1", "0", "1", "0", "0", "0"});
+    SetConfigTexts(form, {"1", "0", "1", "0", "2", "0", "0", "1", "0", "1", "0", "0", "0"});
     Click(form, "Button_Set_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_SCon_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_GP_SCon_Res2"), QStringLiteral("OK"));
 
-    Type(form, "Edit_GPIO_WTG", "1");
+    SetText(form, "Edit_GPIO_WTG", "1");
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_Con_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_GP_Con_Res2"), QStringLiteral("OK"));
@@ -315,28 +281,27 @@ private slots:
 
   void endToEndPinDirectionShowsInTheNextRead()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     TForm1 form;
     // All four pins GPIO outputs, low.
-    TypeSet(form, QStringList{"1"} + QStringList(12, QStringLiteral("0")));
+    SetConfigTexts(form, QStringList{"1"} + QStringList(12, QStringLiteral("0")));
     Click(form, "Button_Set_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_SCon_Res2"), QStringLiteral("OK"));
 
-    Type(form, "Edit_SP_PinDir", "1");
-    Type(form, "Edit_SPinNo", "2");
-    Type(form, "Edit_SPinDir", "1");
+    SetText(form, "Edit_SP_PinDir", "1");
+    SetText(form, "Edit_SPinNo", "2");
+    SetText(form, "Edit_SPinDir", "1");
     Click(form, "Button_Set_GP_Pin_Dir");
     QCOMPARE(Text(form, "Edit_SP_PinDir_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_SP_PinDir_Res2"), QStringLiteral("OK"));
 
-    Type(form, "Edit_GP_PinDir", "1");
-    Type(form, "Edit_GPinNo", "2");
+    SetText(form, "Edit_GP_PinDir", "1");
+    SetText(form, "Edit_GPinNo", "2");
     Click(form, "Button_Get_GP_Pin_Dir");
     QCOMPARE(Text(form, "Edit_GP_PinDir_Res1"), QStringLiteral("1"));
     QCOMPARE(Text(form, "Edit_GP_PinDir_Res2"), QStringLiteral("Input"));
 
-    Type(form, "Edit_GPIO_WTG", "1");
+    SetText(form, "Edit_GPIO_WTG", "1");
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Grid(form),
              (QStringList{"0-GPIO", "0-GPIO", "0-GPIO", "0-GPIO", "0-Output", "0-Output", "1-Input",
@@ -345,10 +310,9 @@ private slots:
 
   void endToEndInvalidSelectorFails()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     TForm1 form;
-    Type(form, "Edit_GPIO_WTG", "2");
+    SetText(form, "Edit_GPIO_WTG", "2");
     Click(form, "Button_Get_GP_Pin_Configuration");
     QCOMPARE(Text(form, "Edit_GP_Con_Res1"), QStringLiteral("-4"));
     QCOMPARE(Text(form, "Edit_GP_Con_Res2"), QStringLiteral("FAIL"));

@@ -1,23 +1,13 @@
-// The window bound to a hostile library (extreme and random codes, buffers filled to the brim
-// without a terminator), and the start-up faults that the initialize tab's tests leave out.
+// The window bound to a hostile library: extreme and random codes, buffers filled to the brim
+// without a terminator.
 #include "Bridge.h"
-#include "PanelStart.h"
 #include "WindowTestSupport.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 namespace {
-
-bool PanelShown()
-{
-  for (QWidget *widget : QApplication::topLevelWidgets())
-    if (qobject_cast<TForm1 *>(widget))
-      return true;
-  return false;
-}
 
 // Every field holds a valid number, so that every button reaches the library; the I2C rows
 // ask for the full 1024 bytes.
@@ -26,8 +16,8 @@ void FillEveryInput(TForm1 &form)
   for (QLineEdit *edit : form.findChildren<QLineEdit *>())
     if (edit->isEnabled())
       edit->setText(QStringLiteral("1"));
-  Type(form, "Edit_Receive_Length", QStringLiteral("1024"));
-  Type(form, "Edit_Transm_Length", QStringLiteral("1024"));
+  SetText(form, "Edit_Receive_Length", QStringLiteral("1024"));
+  SetText(form, "Edit_Transm_Length", QStringLiteral("1024"));
   auto *sendGrid = Child<QTableWidget>(form, "StringGrid_Sen_i2c_Data");
   for (int row = 1; row <= 1024; ++row)
     sendGrid->setItem(row, 1, new QTableWidgetItem(QStringLiteral("$FF")));
@@ -94,34 +84,6 @@ private slots:
     bool number = false;
     Text(form, "Edit_Num_Of_Dev").toInt(&number);
     QVERIFY(number);
-  }
-
-  void startStopsOnAMissingLibrary_data()
-  {
-    QTest::addColumn<QString>("content"); // empty: no file at all
-    QTest::newRow("missing") << QString();
-    QTest::newRow("not a library") << QStringLiteral("just text");
-  }
-
-  void startStopsOnAMissingLibrary()
-  {
-    QFETCH(QString, content);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("libbridge.so"));
-    if (!content.isEmpty()) {
-      QFile library(file);
-      QVERIFY(library.open(QIODevice::WriteOnly));
-      library.write(content.toUtf8());
-    }
-    ShownBox shown;
-    AnswerNextBox(shown);
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    QCOMPARE(StartPanel(*app, file), 1);
-    QCOMPARE(shown.icon, QMessageBox::Critical);
-    QVERIFY2(shown.text.contains(QStringLiteral("\"%1\" could not be loaded: ").arg(file)),
-             qPrintable(shown.text));
-    QVERIFY(!PanelShown());
   }
 };
 

@@ -68,26 +68,25 @@ void CommitEdit(QTableWidget *grid)
   }
 }
 
-FakeBridge::Answer Received(std::vector<uint8_t> bytes, int32_t result)
+// What the read finds on the bus: the bytes it fills its buffer with, and its result.
+void Receives(std::vector<uint8_t> bytes, int32_t result)
 {
-  return [bytes, result](const BridgeCall &call) {
-    std::copy(bytes.begin(), bytes.end(), call.Pointer<uint8_t>(1));
-    return result;
-  };
+  FakeBridge::Fills<uint8_t>("ReadI2cData", result, {{1, std::move(bytes)}});
 }
 
-void TypeRead(TForm1 &form, const QString &address, const QString &length, const QString &speed)
+void SetReadTexts(TForm1 &form, const QString &address, const QString &length, const QString &speed)
 {
-  Type(form, "Edit_Ri2c_Addr", address);
-  Type(form, "Edit_Receive_Length", length);
-  Type(form, "Edit_Rec_Bus_Speed", speed);
+  SetText(form, "Edit_Ri2c_Addr", address);
+  SetText(form, "Edit_Receive_Length", length);
+  SetText(form, "Edit_Rec_Bus_Speed", speed);
 }
 
-void TypeWrite(TForm1 &form, const QString &address, const QString &length, const QString &speed)
+void SetWriteTexts(TForm1 &form, const QString &address, const QString &length,
+                   const QString &speed)
 {
-  Type(form, "Edit_Wi2c_Addr", address);
-  Type(form, "Edit_Transm_Length", length);
-  Type(form, "Edit_Tr_Bus_Speed", speed);
+  SetText(form, "Edit_Wi2c_Addr", address);
+  SetText(form, "Edit_Transm_Length", length);
+  SetText(form, "Edit_Tr_Bus_Speed", speed);
 }
 
 } // namespace
@@ -190,7 +189,7 @@ private slots:
     SetCell(form, SendGrid, 2, 1, "$FF");
     SetCell(form, SendGrid, 3, 1, "300");
     SetCell(form, SendGrid, 4, 1, "-5");
-    TypeWrite(form, "$1A0", "3", "100000");
+    SetWriteTexts(form, "$1A0", "3", "100000");
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
@@ -219,14 +218,14 @@ private slots:
     TForm1 form;
     ShowTab(form, "TabSheet9");
     SetCell(form, SendGrid, 1, 1, "1");
-    TypeWrite(form, "80", "2", "100000");
+    SetWriteTexts(form, "80", "2", "100000");
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("-66"));
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("NoHEX"));
     QVERIFY(FakeBridge::Calls().empty());
   }
 
-  void placeholdersChangeNothingButTheWriteAnswers()
+  void placeholdersGiveNoHex()
   {
     TForm1 form;
     ShowTab(form, "TabSheet9");
@@ -245,8 +244,8 @@ private slots:
   {
     TForm1 form;
     ShowTab(form, "TabSheet9");
-    FakeBridge::Answers("ReadI2cData", Received({10, 0, 255}, 0));
-    TypeRead(form, "$50", "3", "100000");
+    Receives({10, 0, 255}, 0);
+    SetReadTexts(form, "$50", "3", "100000");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 4);
     QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(3));
@@ -255,15 +254,15 @@ private slots:
     QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), QStringLiteral("OK"));
 
-    TypeRead(form, "$50", "0", "100000");
+    SetReadTexts(form, "$50", "0", "100000");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 1);
     QCOMPARE(FakeBridge::CallsOf("ReadI2cData").at(1).args[2], 0);
 
-    TypeRead(form, "$50", "3", "100000");
+    SetReadTexts(form, "$50", "3", "100000");
     Click(form, "Button_Read_I2C_Data");
-    FakeBridge::Answers("ReadI2cData", Received({7, 8}, 0));
-    TypeRead(form, "$50", "2", "100000");
+    Receives({7, 8}, 0);
+    SetReadTexts(form, "$50", "2", "100000");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 3);
     QCOMPARE(Column(form, ReceiveGrid, 1), QStringList({"7", "8"}));
@@ -289,12 +288,12 @@ private slots:
     QFETCH(QString, code);
     QFETCH(QString, status);
     TForm1 form;
-    FakeBridge::Answers("ReadI2cData", Received({1, 2, 3}, 0));
-    TypeRead(form, "$50", "3", "100000");
+    Receives({1, 2, 3}, 0);
+    SetReadTexts(form, "$50", "3", "100000");
     Click(form, "Button_Read_I2C_Data");
 
-    FakeBridge::Answers("ReadI2cData", Received({4, 5, 6}, result));
-    TypeRead(form, address, "3", "100000");
+    Receives({4, 5, 6}, result);
+    SetReadTexts(form, address, "3", "100000");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 4);
     QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(3));
@@ -324,13 +323,13 @@ private slots:
     TForm1 form;
     ShowTab(form, "TabSheet9");
     SetCell(form, SendGrid, 1024, 1, "1");
-    TypeWrite(form, "80", length, "100000");
+    SetWriteTexts(form, "80", length, "100000");
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("-66"));
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("NoHEX"));
     QCOMPARE(Grid(form, SendGrid)->rowCount(), 1025);
 
-    TypeRead(form, "80", length, "100000");
+    SetReadTexts(form, "80", length, "100000");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), receiveRows);
     if (receiveRows != 5)
@@ -351,34 +350,34 @@ private slots:
     });
     for (int row = 1; row <= 1024; ++row)
       SetCell(form, SendGrid, row, 1, QString::number(row));
-    TypeWrite(form, "80", "1024", "100000");
+    SetWriteTexts(form, "80", "1024", "100000");
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
     QCOMPARE(sent.size(), size_t(1024));
     QCOMPARE(sent[1023], uint8_t(0));
 
-    FakeBridge::Answers("ReadI2cData", Received(std::vector<uint8_t>(1024, 7), 0));
-    TypeRead(form, "80", "$400", "100000");
+    Receives(std::vector<uint8_t>(1024, 7), 0);
+    SetReadTexts(form, "80", "$400", "100000");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 1025);
     QCOMPARE(Column(form, ReceiveGrid, 0), Numbers(1024));
     QCOMPARE(Column(form, ReceiveGrid, 1), QStringList(1024, "7"));
   }
 
-  void conversionErrorOfTheLengthChangesNothing_data()
+  void conversionErrorKeepsFields_data()
   {
     QTest::addColumn<QString>("length");
     QTest::newRow("empty") << "";
     QTest::newRow("hex without $") << "FF";
   }
 
-  void conversionErrorOfTheLengthChangesNothing()
+  void conversionErrorKeepsFields()
   {
     QFETCH(QString, length);
     TForm1 form;
     ErrorBoxCatcher boxes;
-    TypeRead(form, "80", length, "100000");
-    TypeWrite(form, "80", length, "100000");
+    SetReadTexts(form, "80", length, "100000");
+    SetWriteTexts(form, "80", length, "100000");
     Click(form, "Button_Read_I2C_Data");
     Click(form, "Button_Write_I2C_Data");
     const QString text = QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(length);
@@ -394,11 +393,11 @@ private slots:
   {
     TForm1 form;
     ErrorBoxCatcher boxes;
-    FakeBridge::Answers("ReadI2cData", Received({1, 2, 3, 4, 5, 6}, 0));
-    TypeRead(form, "$50", "6", "100000");
+    Receives({1, 2, 3, 4, 5, 6}, 0);
+    SetReadTexts(form, "$50", "6", "100000");
     Click(form, "Button_Read_I2C_Data");
 
-    TypeRead(form, "$50", "2", "FF");
+    SetReadTexts(form, "$50", "2", "FF");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(boxes.texts, std::vector<QString>({"'FF' ist kein gültiger Integerwert."}));
     QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 3);
@@ -409,38 +408,37 @@ private slots:
     QCOMPARE(FakeBridge::CallsOf("ReadI2cData").size(), size_t(1));
   }
 
-  void stopShowsTheLibraryAnswer()
+  void answerLandsInItsFields_data()
   {
-    TForm1 form;
-    FakeBridge::Answers("StopI2cDataTransfer", -6);
-    Click(form, "Button_Stop_I2C_DataTransfer");
-    QCOMPARE(Text(form, "Edit_Stop_Res1"), QStringLiteral("-6"));
-    QCOMPARE(Text(form, "Edit_Stop_Res2"), QStringLiteral("FAIL"));
-    FakeBridge::Answers("StopI2cDataTransfer", 0);
-    Click(form, "Button_Stop_I2C_DataTransfer");
-    QCOMPARE(Text(form, "Edit_Stop_Res1"), QStringLiteral("0"));
-    QCOMPARE(Text(form, "Edit_Stop_Res2"), QStringLiteral("OK"));
+    AnswerColumns();
+    QTest::newRow("stop failed") << "Button_Stop_I2C_DataTransfer" << Fields{}
+                                 << "StopI2cDataTransfer" << -6 << QList<qint64>{}
+                                 << Fields{{"Edit_Stop_Res1", "-6"}, {"Edit_Stop_Res2", "FAIL"}};
+    QTest::newRow("stop") << "Button_Stop_I2C_DataTransfer" << Fields{} << "StopI2cDataTransfer"
+                          << 0 << QList<qint64>{}
+                          << Fields{{"Edit_Stop_Res1", "0"}, {"Edit_Stop_Res2", "OK"}};
   }
+
+  void answerLandsInItsFields() { ExpectAnswerLandsInItsFields(); }
 
   void endToEndWriteThenReadBackFromTheMemory()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     TForm1 form;
     ShowTab(form, "TabSheet9");
     // The first byte sets the memory's pointer, the rest is stored from there.
     const QStringList written = {"$20", "17", "$AB", "300"};
     for (int row = 1; row <= written.size(); ++row)
       SetCell(form, SendGrid, row, 1, written[row - 1]);
-    TypeWrite(form, "$50", "4", "100000");
+    SetWriteTexts(form, "$50", "4", "100000");
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
 
-    TypeWrite(form, "$50", "1", "100000");
+    SetWriteTexts(form, "$50", "1", "100000");
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), QStringLiteral("OK"));
-    TypeRead(form, "$50", "3", "100000");
+    SetReadTexts(form, "$50", "3", "100000");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), QStringLiteral("OK"));
@@ -467,14 +465,13 @@ private slots:
     QFETCH(QString, address);
     QFETCH(QString, code);
     QFETCH(QString, status);
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     TForm1 form;
-    TypeWrite(form, address, "0", "100000");
+    SetWriteTexts(form, address, "0", "100000");
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), code);
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res2"), status);
-    TypeRead(form, address, "0", "100000");
+    SetReadTexts(form, address, "0", "100000");
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Grid(form, ReceiveGrid)->rowCount(), 1);
     QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), code);

@@ -1,9 +1,5 @@
 #include "FakeBridge.h"
-#include "PanelStart.h"
 #include "WindowTestSupport.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 class TstInitializeTab : public QObject {
   Q_OBJECT
@@ -39,30 +35,23 @@ private slots:
     QVERIFY(FakeBridge::Calls().empty());
   }
 
-  void dllStartShowsStatusLeftAndCodeRight_data()
+  // The status stands left, in the field named "Num"; the code right, in "Status".
+  void answerLandsInItsFields_data()
   {
-    QTest::addColumn<int>("result");
-    QTest::addColumn<QString>("left");
-    QTest::addColumn<QString>("right");
-    QTest::newRow("success") << 0 << "OK"
-                             << "0";
-    QTest::newRow("positive") << 1 << "FAIL"
-                              << "1";
-    QTest::newRow("negative") << -1 << "FAIL"
-                              << "-1";
+    AnswerColumns();
+    const struct {
+      const char *tag;
+      int result;
+      const char *status, *code;
+    } rows[] = {
+        {"success", 0, "OK", "0"}, {"positive", 1, "FAIL", "1"}, {"negative", -1, "FAIL", "-1"}};
+    for (const auto &r : rows)
+      QTest::newRow(r.tag) << "Button_DLLStart" << Fields{} << "DllInit" << r.result
+                           << QList<qint64>{}
+                           << Fields{{"EditDLLStartNum", r.status}, {"EditDLLStartStatus", r.code}};
   }
 
-  void dllStartShowsStatusLeftAndCodeRight()
-  {
-    QFETCH(int, result);
-    QFETCH(QString, left);
-    QFETCH(QString, right);
-    TForm1 form;
-    FakeBridge::Answers("DllInit", result);
-    Click(form, "Button_DLLStart");
-    QCOMPARE(Text(form, "EditDLLStartNum"), left);
-    QCOMPARE(Text(form, "EditDLLStartStatus"), right);
-  }
+  void answerLandsInItsFields() { ExpectAnswerLandsInItsFields(); }
 
   void dllStartTwiceCallsTheLibraryTwice()
   {
@@ -102,47 +91,9 @@ private slots:
     QCOMPARE(Text(form, "Edit1"), QStringLiteral("3"));
   }
 
-  void errorBoxTextGetsAFullStop()
+  void endToEndDllStart()
   {
-    QCOMPARE(ErrorBoxText("'1A' ist kein gültiger Integerwert"),
-             QStringLiteral("'1A' ist kein gültiger Integerwert."));
-    QCOMPARE(ErrorBoxText("Ende."), QStringLiteral("Ende."));
-    QCOMPARE(ErrorBoxText("Ende!"), QStringLiteral("Ende!"));
-    QCOMPARE(ErrorBoxText(""), QString());
-  }
-
-  void conversionErrorReachesTheRealBox()
-  {
-    TForm1 form;
-    ShownBox shown;
-    AnswerNextBox(shown);
-    bool after = false;
-    RunGuarded(&form, [&after] {
-      Text_To_Int(QStringLiteral("1A"));
-      after = true;
-    });
-    QVERIFY(!after);
-    QCOMPARE(shown.text, QStringLiteral("'1A' ist kein gültiger Integerwert."));
-    QCOMPARE(shown.title, QApplication::applicationName());
-    QCOMPARE(shown.icon, QMessageBox::Critical);
-    QCOMPARE(shown.buttons, 1);
-  }
-
-  void startStopsOnALibraryThatLacksAName()
-  {
-    ShownBox shown;
-    AnswerNextBox(shown);
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    QCOMPARE(StartPanel(*app, QStringLiteral(BROKEN_LIBRARY)), 1);
-    QCOMPARE(shown.icon, QMessageBox::Critical);
-    QVERIFY2(shown.text.contains("\"GetHardwareVersion\""), qPrintable(shown.text));
-    for (QWidget *widget : QApplication::topLevelWidgets())
-      QVERIFY(!qobject_cast<TForm1 *>(widget));
-  }
-
-  void dllStartOnTheSimulatedChip()
-  {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
+    BindVirtualChip();
     TForm1 form;
     Click(form, "Button_DLLStart");
     QCOMPARE(Text(form, "EditDLLStartNum"), QStringLiteral("OK"));

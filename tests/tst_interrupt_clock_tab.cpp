@@ -1,68 +1,50 @@
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
-#include <QPalette>
-
-namespace {
-
-const QColor LightGreen(128, 255, 128);
-
-} // namespace
-
 class TstInterruptClockTab : public QObject {
   Q_OBJECT
 
 private slots:
   void init() { FakeBridge::Install(); }
 
-  void startState()
+  void startState_data()
   {
-    TForm1 form;
-    auto *pages = Child<QTabWidget>(form, "PageControl1");
-    QCOMPARE(pages->tabText(pages->indexOf(Child(form, "TabSheet4"))),
-             QStringLiteral("Interrupt pin and GP Clock"));
-    QVERIFY(Child(form, "TabSheet4")->isAncestorOf(Child(form, "GroupBox4")));
-    QVERIFY(Child(form, "TabSheet4")->isAncestorOf(Child(form, "GroupBox5")));
-
-    const Fields inputs = {{"Edit_IPM_WTG", "Which_To_Get"},
-                           {"Edit_GPDV_WTG", "Which_To_Get"},
-                           {"Edit_GCPDC_WTG", "Which_To_Get"},
-                           {"Edit_SIPM_WTS", "Which_To_Set"},
-                           {"Edit_Int_Mode_To_Set", "Int_Mode_To_Set"},
-                           {"Edit_SCPC_WTS", "Which_To_Set"},
-                           {"Edit_ClockDiv_To_Set", "ClockDiv_To_Set"},
-                           {"Edit_DuCycle_To_Set", "DuCycle_To_Set"}};
-    const Fields results = {{"Edit_Int_Pin_Mode_Res1", "Int_Pin_Mode_Res1"},
-                            {"Edit_Int_Pin_Mode_Res2", "Int_Pin_Mode_Res2"},
-                            {"Edit_PDV_Res1", "PinDivVal_Res1"},
-                            {"Edit_PDV_Res2", "PinDivVal_Res2"},
-                            {"Edit_Calc_Div", "Calculated_Div"},
-                            {"Edit_GCPDC_Res1", "GCPDCycl_Res1"},
-                            {"Edit_GCPDC_Res2", "GCPDCycl_Res2"},
-                            {"Edit_Real_Duty_Cycle", "Real_Duty_Cycle"},
-                            {"Edit_IPM_Res1", "IPM_Res1"},
-                            {"Edit_IPM_Res2", "IPM_Res2"},
-                            {"Edit_CPC_Res1", "CPC_Res1"},
-                            {"Edit_CPC_Res2", "CPC_Res2"}};
-    CompareAll(form, inputs);
-    CompareAll(form, results);
-    for (const auto &[edit, text] : inputs) {
-      auto *field = Child<QLineEdit>(form, qPrintable(edit));
-      QVERIFY2(field->isEnabled(), qPrintable(edit));
-      QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base), LightGreen);
-      QVERIFY2(!Is_Hex_Input(text), qPrintable(text));
-    }
-    for (const auto &[edit, text] : results)
-      QVERIFY2(!Child(form, qPrintable(edit))->isEnabled(), qPrintable(edit));
-    for (const char *label : {"Label15", "Label16"})
-      QCOMPARE(Child(form, label)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    QVERIFY(FakeBridge::Calls().empty());
+    StartStateColumns();
+    AddStartStateRows({{"TabSheet4", "Interrupt pin and GP Clock"},
+                       {"GroupBox4", "READ / GET"},
+                       {"GroupBox5", "WRITE / SET"},
+                       {"Label15", "Eingaben (grüne Felder)"},
+                       {"Label16", "Eingaben (grüne Felder)"}},
+                      false);
+    AddStartStateRows({{"Edit_IPM_WTG", "Which_To_Get"},
+                       {"Edit_GPDV_WTG", "Which_To_Get"},
+                       {"Edit_GCPDC_WTG", "Which_To_Get"},
+                       {"Edit_SIPM_WTS", "Which_To_Set"},
+                       {"Edit_Int_Mode_To_Set", "Int_Mode_To_Set"},
+                       {"Edit_SCPC_WTS", "Which_To_Set"},
+                       {"Edit_ClockDiv_To_Set", "ClockDiv_To_Set"},
+                       {"Edit_DuCycle_To_Set", "DuCycle_To_Set"}},
+                      true);
+    AddStartStateRows({{"Edit_Int_Pin_Mode_Res1", "Int_Pin_Mode_Res1"},
+                       {"Edit_Int_Pin_Mode_Res2", "Int_Pin_Mode_Res2"},
+                       {"Edit_PDV_Res1", "PinDivVal_Res1"},
+                       {"Edit_PDV_Res2", "PinDivVal_Res2"},
+                       {"Edit_Calc_Div", "Calculated_Div"},
+                       {"Edit_GCPDC_Res1", "GCPDCycl_Res1"},
+                       {"Edit_GCPDC_Res2", "GCPDCycl_Res2"},
+                       {"Edit_Real_Duty_Cycle", "Real_Duty_Cycle"},
+                       {"Edit_IPM_Res1", "IPM_Res1"},
+                       {"Edit_IPM_Res2", "IPM_Res2"},
+                       {"Edit_CPC_Res1", "CPC_Res1"},
+                       {"Edit_CPC_Res2", "CPC_Res2"}},
+                      false);
   }
+
+  void startState() { ExpectStartState("TabSheet4"); }
 
   void placeholdersGiveNoHex_data()
   {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<Fields>("expected");
+    PlaceholderColumns();
     QTest::newRow("Get_Int_Pin_Mode")
         << "Button_Get_Int_Pin_Mode"
         << Fields{{"Edit_Int_Pin_Mode_Res1", "-66"}, {"Edit_Int_Pin_Mode_Res2", "NoHEX"}};
@@ -81,24 +63,11 @@ private slots:
         << Fields{{"Edit_CPC_Res1", "-66"}, {"Edit_CPC_Res2", "NoHEX"}};
   }
 
-  void placeholdersGiveNoHex()
-  {
-    QFETCH(QString, button);
-    QFETCH(Fields, expected);
-    TForm1 form;
-    Click(form, qPrintable(button));
-    CompareAll(form, expected);
-    QVERIFY(FakeBridge::Calls().empty());
-  }
+  void placeholdersGiveNoHex() { ExpectPlaceholdersGiveNoHex(); }
 
-  void answersLandInTheirFields_data()
+  void answerLandsInItsFields_data()
   {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<Fields>("inputs");
-    QTest::addColumn<QString>("function");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QList<qint64>>("args");
-    QTest::addColumn<Fields>("expected");
+    AnswerColumns();
     QTest::newRow("interrupt mode")
         << "Button_Get_Int_Pin_Mode" << Fields{{"Edit_IPM_WTG", "$1"}} << "GetInterruptPinMode" << 2
         << QList<qint64>{1}
@@ -135,30 +104,11 @@ private slots:
         << Fields{{"Edit_CPC_Res1", "0"}, {"Edit_CPC_Res2", "OK"}};
   }
 
-  void answersLandInTheirFields()
-  {
-    QFETCH(QString, button);
-    QFETCH(Fields, inputs);
-    QFETCH(QString, function);
-    QFETCH(int, answer);
-    QFETCH(QList<qint64>, args);
-    QFETCH(Fields, expected);
-    TForm1 form;
-    TypeAll(form, inputs);
-    FakeBridge::Answers(function.toStdString(), answer);
-    Click(form, qPrintable(button));
-    QCOMPARE(FakeBridge::Calls().size(), size_t(1));
-    QCOMPARE(ArgsOf(function.toStdString()), args);
-    CompareAll(form, expected);
-    CompareAll(form, inputs); // the inputs keep what was typed
-  }
+  void answerLandsInItsFields() { ExpectAnswerLandsInItsFields(); }
 
-  void conversionErrorLeavesTheFields_data()
+  void conversionErrorKeepsFields_data()
   {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<Fields>("inputs");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QStringList>("results");
+    ConversionErrorColumns();
     QTest::newRow("Get_Int_Pin_Mode")
         << "Button_Get_Int_Pin_Mode" << Fields{{"Edit_IPM_WTG", "1A"}} << "'1A'"
         << QStringList{"Edit_Int_Pin_Mode_Res1", "Edit_Int_Pin_Mode_Res2"};
@@ -180,59 +130,40 @@ private slots:
         << "'FF'" << QStringList{"Edit_CPC_Res1", "Edit_CPC_Res2"};
   }
 
-  void conversionErrorLeavesTheFields()
-  {
-    QFETCH(QString, button);
-    QFETCH(Fields, inputs);
-    QFETCH(QString, message);
-    QFETCH(QStringList, results);
-    ExpectConversionErrorKeepsFields(button, inputs, message, results);
-  }
+  void conversionErrorKeepsFields() { ExpectConversionErrorKeepsFields(); }
 
   void endToEndClockConfigurationReadsBack()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    Bridge.DllInit();
+    StartVirtualChip();
     TForm1 form;
-    Type(form, "Edit_SCPC_WTS", "1");
-    Type(form, "Edit_ClockDiv_To_Set", "5");
-    Type(form, "Edit_DuCycle_To_Set", "2");
-    Click(form, "Button_Set_Clock_Pin_Config");
-    CompareAll(form, {{"Edit_CPC_Res1", "0"}, {"Edit_CPC_Res2", "OK"}});
-
-    Type(form, "Edit_GPDV_WTG", "1");
-    Click(form, "Button_Get_Clock_Pin_Div_Val");
-    CompareAll(form, {{"Edit_PDV_Res1", "5"}, {"Edit_PDV_Res2", "OK"}, {"Edit_Calc_Div", "32"}});
-    Type(form, "Edit_GCPDC_WTG", "1");
-    Click(form, "Button_Get_Clock_Pin_Duty_Cycle");
-    CompareAll(
-        form,
+    ExpectClickShows(
+        form, "Button_Set_Clock_Pin_Config",
+        {{"Edit_SCPC_WTS", "1"}, {"Edit_ClockDiv_To_Set", "5"}, {"Edit_DuCycle_To_Set", "2"}},
+        {{"Edit_CPC_Res1", "0"}, {"Edit_CPC_Res2", "OK"}});
+    ExpectClickShows(form, "Button_Get_Clock_Pin_Div_Val", {{"Edit_GPDV_WTG", "1"}},
+                     {{"Edit_PDV_Res1", "5"}, {"Edit_PDV_Res2", "OK"}, {"Edit_Calc_Div", "32"}});
+    ExpectClickShows(
+        form, "Button_Get_Clock_Pin_Duty_Cycle", {{"Edit_GCPDC_WTG", "1"}},
         {{"Edit_GCPDC_Res1", "2"}, {"Edit_GCPDC_Res2", "OK"}, {"Edit_Real_Duty_Cycle", "50%"}});
-
     // The chip refuses what the hint beside the field warns about; nothing changes.
-    Type(form, "Edit_ClockDiv_To_Set", "9");
-    Click(form, "Button_Set_Clock_Pin_Config");
-    CompareAll(form, {{"Edit_CPC_Res1", "-4"}, {"Edit_CPC_Res2", "FAIL"}});
-    Click(form, "Button_Get_Clock_Pin_Div_Val");
-    CompareAll(form, {{"Edit_PDV_Res1", "5"}, {"Edit_Calc_Div", "32"}});
+    ExpectClickShows(form, "Button_Set_Clock_Pin_Config", {{"Edit_ClockDiv_To_Set", "9"}},
+                     {{"Edit_CPC_Res1", "-4"}, {"Edit_CPC_Res2", "FAIL"}});
+    ExpectClickShows(form, "Button_Get_Clock_Pin_Div_Val", {},
+                     {{"Edit_PDV_Res1", "5"}, {"Edit_Calc_Div", "32"}});
   }
 
   void endToEndInterruptModeReadsBack()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    Bridge.DllInit();
+    StartVirtualChip();
     TForm1 form;
-    Type(form, "Edit_SIPM_WTS", "1");
-    Type(form, "Edit_Int_Mode_To_Set", "3");
-    Click(form, "Button_Set_Int_Pin_Mode");
-    CompareAll(form, {{"Edit_IPM_Res1", "0"}, {"Edit_IPM_Res2", "OK"}});
-    Type(form, "Edit_IPM_WTG", "1");
-    Click(form, "Button_Get_Int_Pin_Mode");
-    CompareAll(form, {{"Edit_Int_Pin_Mode_Res1", "3"}, {"Edit_Int_Pin_Mode_Res2", "OK"}});
-
-    Type(form, "Edit_IPM_WTG", "2"); // no such bank
-    Click(form, "Button_Get_Int_Pin_Mode");
-    CompareAll(form, {{"Edit_Int_Pin_Mode_Res1", "-4"}, {"Edit_Int_Pin_Mode_Res2", "FAIL"}});
+    ExpectClickShows(form, "Button_Set_Int_Pin_Mode",
+                     {{"Edit_SIPM_WTS", "1"}, {"Edit_Int_Mode_To_Set", "3"}},
+                     {{"Edit_IPM_Res1", "0"}, {"Edit_IPM_Res2", "OK"}});
+    ExpectClickShows(form, "Button_Get_Int_Pin_Mode", {{"Edit_IPM_WTG", "1"}},
+                     {{"Edit_Int_Pin_Mode_Res1", "3"}, {"Edit_Int_Pin_Mode_Res2", "OK"}});
+    // No such bank.
+    ExpectClickShows(form, "Button_Get_Int_Pin_Mode", {{"Edit_IPM_WTG", "2"}},
+                     {{"Edit_Int_Pin_Mode_Res1", "-4"}, {"Edit_Int_Pin_Mode_Res2", "FAIL"}});
   }
 };
 

@@ -30,12 +30,12 @@ private slots:
     Child<QTabWidget>(form, "PageControl1")->setCurrentWidget(Child(form, "TabSheet9"));
     auto *send = Child<QTableWidget>(form, "StringGrid_Sen_i2c_Data");
     send->setItem(1, 1, new QTableWidgetItem(QStringLiteral("$10")));
-    TypeAll(
+    SetTexts(
         form,
         {{"Edit_Wi2c_Addr", "$50"}, {"Edit_Transm_Length", "1"}, {"Edit_Tr_Bus_Speed", "100000"}});
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("0"));
-    TypeAll(form, {{"Edit_Ri2c_Addr", "$50"},
+    SetTexts(form, {{"Edit_Ri2c_Addr", "$50"},
                    {"Edit_Receive_Length", "3"},
                    {"Edit_Rec_Bus_Speed", "100000"}});
     Click(form, "Button_Read_I2C_Data");

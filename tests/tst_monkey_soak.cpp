@@ -71,7 +71,7 @@ public:
       pages_->setCurrentIndex(Pick(pages_->count()));
       ++switches;
     } else if (kind < 5) {
-      Type();
+      SetRandomText();
     } else {
       ClickSomething();
     }
@@ -129,7 +129,7 @@ private:
     return text;
   }
 
-  void Type()
+  void SetRandomText()
   {
     QWidget *page = pages_->currentWidget();
     const QString text = NastyText();

@@ -117,7 +117,7 @@ private slots:
   void drawnResultTextHasContrast()
   {
     TForm1 form;
-    Type(form, "Edit_VIDPID_Result1", QStringLiteral("-66"));
+    SetText(form, "Edit_VIDPID_Result1", QStringLiteral("-66"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     Pages(form)->setCurrentWidget(Child(form, "TabSheet2"));
@@ -349,7 +349,7 @@ private slots:
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     QCOMPARE(grid->item(1, 1)->text().size(), 40000);
-    TypeAll(
+    SetTexts(
         form,
         {{"Edit_Wi2c_Addr", "$50"}, {"Edit_Transm_Length", "1"}, {"Edit_Tr_Bus_Speed", "100000"}});
     Click(form, "Button_Write_I2C_Data");

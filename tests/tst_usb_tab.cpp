@@ -74,28 +74,23 @@ std::map<QString, QString> TabTexts(TForm1 &form)
 }
 
 // "Name=Text" pairs of a data row.
-void TypeAll(TForm1 &form, const QStringList &typed)
+void SetTextPairs(TForm1 &form, const QStringList &typed)
 {
   for (const QString &pair : typed)
-    Type(form, qPrintable(pair.section(u'=', 0, 0)), pair.section(u'=', 1));
+    SetText(form, qPrintable(pair.section(u'=', 0, 0)), pair.section(u'=', 1));
 }
 
 // Lets the named string reader write the bytes into its buffer and answer the result.
 void FillsBytes(const QString &function, const QByteArray &bytes, int32_t result)
 {
-  FakeBridge::Answers(function.toStdString(), [bytes, result](const BridgeCall &call) {
-    std::memcpy(call.Pointer<uint8_t>(0), bytes.constData(), size_t(bytes.size()));
-    return result;
-  });
+  FakeBridge::Fills<uint8_t>(function.toStdString(), result, {{0, {bytes.begin(), bytes.end()}}});
 }
 
 // Lets the named version reader write up to four units into its buffer.
 void FillsUnits(const QString &function, const QString &units, int32_t result)
 {
-  FakeBridge::Answers(function.toStdString(), [units, result](const BridgeCall &call) {
-    std::memcpy(call.Pointer<char16_t>(0), units.utf16(), size_t(units.size()) * 2);
-    return result;
-  });
+  const char16_t *begin = reinterpret_cast<const char16_t *>(units.utf16());
+  FakeBridge::Fills<char16_t>(function.toStdString(), result, {{0, {begin, begin + units.size()}}});
 }
 
 const char *const setButtons[] = {"Button_Set_VID_PID", "Button_Set_Power_Source",
@@ -138,22 +133,23 @@ private slots:
     QVERIFY(FakeBridge::Calls().empty());
   }
 
-  void placeholdersAreRejected()
+  void placeholdersGiveNoHex_data()
   {
-    TForm1 form;
-    for (const char *button : setButtons)
-      Click(form, button);
-    QVERIFY(FakeBridge::Calls().empty());
-    for (const char *field : {"Edit_VIDPID_Result1", "Edit_PSret", "Edit_RWEset",
-                              "Edit_New_Curr_Res1", "Edit_SNEE_Res1"})
-      QCOMPARE(Text(form, field), QStringLiteral("-66"));
-    for (const char *field : {"Edit_VIDPID_Result2", "Edit_NewPs_Result", "Edit_RWE_Res",
-                              "Edit_New_Curr_Res2", "Edit_SNEE_Res2"})
-      QCOMPARE(Text(form, field), QStringLiteral("NoHEX"));
+    PlaceholderColumns();
+    const char *const results[][3] = {
+        {"Button_Set_VID_PID", "Edit_VIDPID_Result1", "Edit_VIDPID_Result2"},
+        {"Button_Set_Power_Source", "Edit_PSret", "Edit_NewPs_Result"},
+        {"Button_Set_Rem_Wakeup_Enable", "Edit_RWEset", "Edit_RWE_Res"},
+        {"Button_Set_Current_Requirement", "Edit_New_Curr_Res1", "Edit_New_Curr_Res2"},
+        {"Button_Set_Ser_Num_En_Enable", "Edit_SNEE_Res1", "Edit_SNEE_Res2"}};
+    for (const auto &r : results)
+      QTest::newRow(r[0]) << r[0] << Fields{{r[1], "-66"}, {r[2], "NoHEX"}};
   }
 
+  void placeholdersGiveNoHex() { ExpectPlaceholdersGiveNoHex(); }
+
   // Each button writes exactly its row's fields, empty answers included.
-  void buttonWritesItsRow_data()
+  void answerLandsInItsFields_data()
   {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("typed");
@@ -223,14 +219,14 @@ private slots:
         << QStringList{"Edit_Hardware_Version=Make", "Edit_Ha_Ver_Res1=1", "Edit_Ha_Ver_Res2=FAIL"};
   }
 
-  void buttonWritesItsRow()
+  void answerLandsInItsFields()
   {
     QFETCH(QString, button);
     QFETCH(QStringList, typed);
     QFETCH(QStringList, answers);
     QFETCH(QStringList, shown);
     TForm1 form;
-    TypeAll(form, typed);
+    SetTextPairs(form, typed);
     for (const QString &answer : answers) {
       const QString function = answer.section(u'=', 0, 0);
       const int32_t result = answer.section(u'=', 1).toInt();
@@ -327,7 +323,7 @@ private slots:
     QCOMPARE(Text(form, "Edit_Hardware_Version"), text);
   }
 
-  void conversionErrorLeavesTheRow_data()
+  void conversionErrorKeepsFields_data()
   {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("good");
@@ -351,16 +347,16 @@ private slots:
         << QStringList{"Edit_Set_Se_Nu_En_En=1$2"} << "'1$2' ist kein gültiger Integerwert.";
   }
 
-  void conversionErrorLeavesTheRow()
+  void conversionErrorKeepsFields()
   {
     QFETCH(QString, button);
     QFETCH(QStringList, good);
     QFETCH(QStringList, bad);
     QFETCH(QString, message);
     TForm1 form;
-    TypeAll(form, good);
+    SetTextPairs(form, good);
     Click(form, qPrintable(button));
-    TypeAll(form, bad);
+    SetTextPairs(form, bad);
     const auto before = TabTexts(form);
     const size_t calls = FakeBridge::Calls().size();
     ErrorBoxCatcher box;
@@ -427,7 +423,7 @@ private slots:
     QFETCH(QString, codeField);
     QFETCH(QString, statusField);
     TForm1 form;
-    TypeAll(form, typed);
+    SetTextPairs(form, typed);
     Click(form, qPrintable(button));
     QCOMPARE(Text(form, qPrintable(codeField)), code);
     QCOMPARE(Text(form, qPrintable(statusField)), status);
@@ -435,11 +431,10 @@ private slots:
 
   void endToEndVidPidRoundTrip()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     TForm1 form;
-    Type(form, "Edit_New_VID", QStringLiteral("a5b6"));
-    Type(form, "Edit_New_PID", QStringLiteral("0C7D"));
+    SetText(form, "Edit_New_VID", QStringLiteral("a5b6"));
+    SetText(form, "Edit_New_PID", QStringLiteral("0C7D"));
     Click(form, "Button_Set_VID_PID");
     QCOMPARE(Text(form, "Edit_VIDPID_Result1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_VIDPID_Result2"), QStringLiteral("OK"));
@@ -449,7 +444,7 @@ private slots:
     QCOMPARE(Text(form, "Edit_Res_VID_PID"), QStringLiteral("0"));
 
     // VID 0 is out of range for the chip; what was set stays.
-    Type(form, "Edit_New_VID", QStringLiteral("0"));
+    SetText(form, "Edit_New_VID", QStringLiteral("0"));
     Click(form, "Button_Set_VID_PID");
     QCOMPARE(Text(form, "Edit_VIDPID_Result1"), QStringLiteral("-4"));
     QCOMPARE(Text(form, "Edit_VIDPID_Result2"), QStringLiteral("FAIL"));
@@ -459,13 +454,12 @@ private slots:
 
   void endToEndSettingsRoundTrip()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     TForm1 form;
-    Type(form, "Edit_New_PS", QStringLiteral("1"));
-    Type(form, "Edit_New_RWE", QStringLiteral("1"));
-    Type(form, "Edit_New_Cur", QStringLiteral("250"));
-    Type(form, "Edit_Set_Se_Nu_En_En", QStringLiteral("0"));
+    SetText(form, "Edit_New_PS", QStringLiteral("1"));
+    SetText(form, "Edit_New_RWE", QStringLiteral("1"));
+    SetText(form, "Edit_New_Cur", QStringLiteral("250"));
+    SetText(form, "Edit_Set_Se_Nu_En_En", QStringLiteral("0"));
     for (const char *button : setButtons)
       if (qstrcmp(button, "Button_Set_VID_PID") != 0)
         Click(form, button);
@@ -488,7 +482,7 @@ private slots:
     QCOMPARE(Text(form, "Edit_Se_Nu_En_En_Res"), QStringLiteral("Disabled"));
 
     // Out of the chip's range: refused with its invalid-parameter code.
-    Type(form, "Edit_New_Cur", QStringLiteral("501"));
+    SetText(form, "Edit_New_Cur", QStringLiteral("501"));
     Click(form, "Button_Set_Current_Requirement");
     QCOMPARE(Text(form, "Edit_New_Curr_Res1"), QStringLiteral("-4"));
     QCOMPARE(Text(form, "Edit_New_Curr_Res2"), QStringLiteral("FAIL"));
@@ -496,8 +490,7 @@ private slots:
 
   void endToEndPresenceAndIdentity()
   {
-    QCOMPARE(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-    QCOMPARE(Bridge.DllInit(), 0);
+    StartVirtualChip();
     TForm1 form;
     Click(form, "Button_Get_Con_Status");
     QCOMPARE(Text(form, "Edit_Get_Con_Status"), QStringLiteral("CON"));

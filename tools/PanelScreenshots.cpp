@@ -2,6 +2,7 @@
 // tab's reading buttons have been pressed, for the README.
 // Usage: panel-screenshots <folder>
 #include "Bridge.h"
+#include "FormAccess.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -16,18 +17,6 @@
 
 namespace {
 
-const QColor InputGreen(128, 255, 128);
-
-void Type(QWidget &form, const char *edit, const QString &text)
-{
-  form.findChild<QLineEdit *>(QString::fromLatin1(edit))->setText(text);
-}
-
-void Click(QWidget &form, const char *button)
-{
-  form.findChild<QPushButton *>(QString::fromLatin1(button))->click();
-}
-
 // Fills the green fields of every reading group box with 1 (selector 1 is the chip's current
 // settings, pin 1 a GPIO pin) and presses its buttons in order.
 void PressReadingButtons(QWidget &page)
@@ -36,7 +25,7 @@ void PressReadingButtons(QWidget &page)
     if (box->title() != QStringLiteral("READ / GET"))
       continue;
     for (QLineEdit *edit : box->findChildren<QLineEdit *>())
-      if (edit->isEnabled() && edit->palette().color(QPalette::Base) == InputGreen)
+      if (edit->isEnabled() && IsInputGreen(*edit))
         edit->setText(QStringLiteral("1"));
     for (QPushButton *button : box->findChildren<QPushButton *>())
       button->click();
@@ -46,21 +35,21 @@ void PressReadingButtons(QWidget &page)
 // Writes three bytes to the memory at 0x50 and reads them back.
 void TransferI2cBytes(QWidget &form)
 {
-  auto *send = form.findChild<QTableWidget *>(QStringLiteral("StringGrid_Sen_i2c_Data"));
+  auto *send = Child<QTableWidget>(form, "StringGrid_Sen_i2c_Data");
   const QStringList bytes = {"0", "17", "34", "51"};
   for (int row = 1; row <= bytes.size(); ++row)
     send->setItem(row, 1, new QTableWidgetItem(bytes[row - 1]));
-  Type(form, "Edit_Wi2c_Addr", "$50");
-  Type(form, "Edit_Tr_Bus_Speed", "100000");
-  Type(form, "Edit_Transm_Length", "4");
+  SetText(form, "Edit_Wi2c_Addr", "$50");
+  SetText(form, "Edit_Tr_Bus_Speed", "100000");
+  SetText(form, "Edit_Transm_Length", "4");
   Click(form, "Button_Write_I2C_Data");
   // A one-byte write sets the memory's address pointer back to 0.
-  Type(form, "Edit_Transm_Length", "1");
+  SetText(form, "Edit_Transm_Length", "1");
   Click(form, "Button_Write_I2C_Data");
-  Type(form, "Edit_Transm_Length", "4");
-  Type(form, "Edit_Ri2c_Addr", "$50");
-  Type(form, "Edit_Receive_Length", "3");
-  Type(form, "Edit_Rec_Bus_Speed", "100000");
+  SetText(form, "Edit_Transm_Length", "4");
+  SetText(form, "Edit_Ri2c_Addr", "$50");
+  SetText(form, "Edit_Receive_Length", "3");
+  SetText(form, "Edit_Rec_Bus_Speed", "100000");
   Click(form, "Button_Read_I2C_Data");
 }
 
@@ -84,7 +73,7 @@ int main(int argc, char *argv[])
   TForm1 form;
   form.show();
   Click(form, "Button_DLLStart");
-  auto *pages = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+  auto *pages = Child<QTabWidget>(form, "PageControl1");
   for (int index = 0; index < pages->count(); ++index) {
     pages->setCurrentIndex(index);
     QWidget &page = *pages->widget(index);
@@ -93,8 +82,8 @@ int main(int argc, char *argv[])
     else
       PressReadingButtons(page);
     QApplication::processEvents();
-    const QString file = folder.filePath(QStringLiteral("tab%1-%2.png").arg(index + 1).arg(
-        page.objectName().toLower()));
+    const QString file = folder.filePath(
+        QStringLiteral("tab%1-%2.png").arg(index + 1).arg(page.objectName().toLower()));
     if (!form.grab().save(file)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
       return 1;

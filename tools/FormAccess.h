@@ -1,0 +1,44 @@
+// Reaching the window's widgets by object name, shared by the window tests, the benchmarks
+// and the tools: find a child, read or set an edit's text, click a button, tell an input.
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+// The child of that object name and type; a missing one ends the program, since every
+// caller names a widget of the stored layout.
+template <typename T = QWidget> T *Child(QWidget &form, const char *name)
+{
+  T *widget = form.findChild<T *>(QString::fromLatin1(name));
+  if (!widget)
+    qFatal("no widget %s", name);
+  return widget;
+}
+
+inline QString Text(QWidget &form, const char *edit)
+{
+  return Child<QLineEdit>(form, edit)->text();
+}
+
+// Replaces the edit's text, as typing over all of it would.
+inline void SetText(QWidget &form, const char *edit, const QString &text)
+{
+  Child<QLineEdit>(form, edit)->setText(text);
+}
+
+inline void Click(QWidget &form, const char *button)
+{
+  Child<QPushButton>(form, button)->click();
+}
+
+// Input fields are light green (colour 8454016); result fields keep the default colour.
+inline const QColor InputGreen(128, 255, 128);
+
+inline bool IsInputGreen(const QWidget &widget)
+{
+  return widget.palette().color(QPalette::Active, QPalette::Base) == InputGreen;
+}
