@@ -36,8 +36,8 @@ private slots:
     Click(form, "Button_Write_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("0"));
     SetTexts(form, {{"Edit_Ri2c_Addr", "$50"},
-                   {"Edit_Receive_Length", "3"},
-                   {"Edit_Rec_Bus_Speed", "100000"}});
+                    {"Edit_Receive_Length", "3"},
+                    {"Edit_Rec_Bus_Speed", "100000"}});
     Click(form, "Button_Read_I2C_Data");
     QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("0"));
     QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), QStringLiteral("OK"));
