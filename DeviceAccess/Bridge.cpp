@@ -13,10 +13,6 @@ BridgeTable Bridge;
 
 namespace {
 
-#define BRIDGE_COUNT(name, params, args) +1
-constexpr int FunctionCount = 0 BRIDGE_FUNCTIONS(BRIDGE_COUNT);
-#undef BRIDGE_COUNT
-
 bool SameFile(const char *first, const QString &second)
 {
   struct stat a {};
@@ -97,7 +93,7 @@ QString BindBridge(const QString &file)
     return QStringLiteral("The bridge library \"%1\" lacks %2 of the %3 functions: %4.")
         .arg(file)
         .arg(missing.size())
-        .arg(FunctionCount)
+        .arg(BridgeFunctionCount)
         .arg(missing.join(QStringLiteral(", ")));
   }
 

@@ -19,16 +19,6 @@ namespace lnx {
 
 namespace {
 
-bool InRange(int32_t value, int32_t low, int32_t high)
-{
-  return value >= low && value <= high;
-}
-
-bool IsBit(int32_t value)
-{
-  return value == 0 || value == 1;
-}
-
 Fd OpenNode(const std::string &path)
 {
   return Fd(open(path.c_str(), O_RDWR | O_CLOEXEC));

@@ -24,7 +24,7 @@ constexpr int32_t ErrAccessDenied = -8; // a device node or attribute the user m
 constexpr int32_t StoredSettings = sim::StoredBank;   // answers ErrNotSupported
 constexpr int32_t CurrentSettings = sim::CurrentBank; // the live state
 
-// Ranges, both ends included.
+// Ranges, both ends included, and their checks.
 using sim::ClockDividerMax;
 using sim::ClockDividerMin;
 using sim::CurrentMaxMilliamps;
@@ -36,7 +36,9 @@ using sim::I2cAddressMax;
 using sim::I2cCountMax;
 using sim::I2cSpeedMax;
 using sim::I2cSpeedMin;
+using sim::InRange;
 using sim::InterruptModeMax;
+using sim::IsBit;
 using sim::PinCount;
 using sim::ReferenceMax;
 using sim::UsbIdMax;

@@ -7,20 +7,6 @@
 
 namespace sim {
 
-namespace {
-
-bool InRange(int32_t value, int32_t low, int32_t high)
-{
-  return value >= low && value <= high;
-}
-
-bool IsBit(int32_t value)
-{
-  return value == 0 || value == 1;
-}
-
-} // namespace
-
 ChipModel::ChipModel()
 {
   memory_.fill(MemoryErased);

@@ -20,6 +20,16 @@ constexpr int32_t ErrI2cStopped = -6; // a stopped transfer; never answered, as 
 constexpr int32_t StoredBank = 0;  // the settings the chip takes at power-up and on reset
 constexpr int32_t CurrentBank = 1; // the settings in force now
 
+// The checks of the limits below, both ends included.
+constexpr bool InRange(int32_t value, int32_t low, int32_t high)
+{
+  return value >= low && value <= high;
+}
+constexpr bool IsBit(int32_t value)
+{
+  return value == 0 || value == 1;
+}
+
 // Limits, both ends included.
 constexpr int32_t UsbIdMin = 1;              // lowest VID or PID
 constexpr int32_t UsbIdMax = 0xFFFF;         // highest VID or PID

@@ -17,30 +17,23 @@ private slots:
     fake.AddStandardAdapter();
     QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
     TForm1 form;
-    Click(form, "Button_DLLStart");
-    QCOMPARE(Text(form, "EditDLLStartNum"), QStringLiteral("OK"));
-    QCOMPARE(Text(form, "EditDLLStartStatus"), QStringLiteral("0"));
-
-    Click(form, "Button_Get_VID_PID");
-    QCOMPARE(Text(form, "Edit_VID"), QStringLiteral("1209"));
-    QCOMPARE(Text(form, "Edit_PID"), QStringLiteral("0001"));
-    QCOMPARE(Text(form, "Edit_Res_VID_PID"), QStringLiteral("0"));
+    ExpectClickShows(form, "Button_DLLStart", {},
+                     {{"EditDLLStartNum", "OK"}, {"EditDLLStartStatus", "0"}});
+    ExpectClickShows(form, "Button_Get_VID_PID", {},
+                     {{"Edit_VID", "1209"}, {"Edit_PID", "0001"}, {"Edit_Res_VID_PID", "0"}});
 
     // Point the memory at 0x10, then read three bytes from there.
     Child<QTabWidget>(form, "PageControl1")->setCurrentWidget(Child(form, "TabSheet9"));
     auto *send = Child<QTableWidget>(form, "StringGrid_Sen_i2c_Data");
     send->setItem(1, 1, new QTableWidgetItem(QStringLiteral("$10")));
-    SetTexts(
-        form,
-        {{"Edit_Wi2c_Addr", "$50"}, {"Edit_Transm_Length", "1"}, {"Edit_Tr_Bus_Speed", "100000"}});
-    Click(form, "Button_Write_I2C_Data");
-    QCOMPARE(Text(form, "Edit_i2C_Wr_Res1"), QStringLiteral("0"));
-    SetTexts(form, {{"Edit_Ri2c_Addr", "$50"},
-                    {"Edit_Receive_Length", "3"},
-                    {"Edit_Rec_Bus_Speed", "100000"}});
-    Click(form, "Button_Read_I2C_Data");
-    QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("0"));
-    QCOMPARE(Text(form, "Edit_i2C_Re_Res2"), QStringLiteral("OK"));
+    ExpectClickShows(
+        form, "Button_Write_I2C_Data",
+        {{"Edit_Wi2c_Addr", "$50"}, {"Edit_Transm_Length", "1"}, {"Edit_Tr_Bus_Speed", "100000"}},
+        {{"Edit_i2C_Wr_Res1", "0"}});
+    ExpectClickShows(
+        form, "Button_Read_I2C_Data",
+        {{"Edit_Ri2c_Addr", "$50"}, {"Edit_Receive_Length", "3"}, {"Edit_Rec_Bus_Speed", "100000"}},
+        {{"Edit_i2C_Re_Res1", "0"}, {"Edit_i2C_Re_Res2", "OK"}});
     auto *received = Child<QTableWidget>(form, "StringGrid_Rec_i2c_Data");
     QCOMPARE(received->rowCount(), 4);
     QStringList shown;
