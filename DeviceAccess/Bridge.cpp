@@ -13,6 +13,10 @@ BridgeTable Bridge;
 
 namespace {
 
+// The library bound at start, kept for the functions outside the list that a library may offer.
+void *boundHandle = nullptr;
+link_map *boundObject = nullptr;
+
 bool SameFile(const char *first, const QString &second)
 {
   struct stat a {};
@@ -99,7 +103,14 @@ QString BindBridge(const QString &file)
 
   // The library stays loaded for the rest of the run.
   Bridge = table;
+  boundHandle = handle;
+  boundObject = object;
   return QString();
+}
+
+void *BridgeExtraFunction(const char *name)
+{
+  return boundHandle ? Resolve(boundHandle, boundObject, name) : nullptr;
 }
 
 QString BindConfiguredBridge(const QString &name, const QString &executableDir)

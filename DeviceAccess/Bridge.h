@@ -31,6 +31,11 @@ QString ResolveBridgeFile(const QString &name, const QString &executableDir);
 // names the file and the loader's reason, or every missing function.
 QString BindBridge(const QString &file);
 
+// After a successful BindBridge: the address of a function outside the list that the bound
+// library itself defines under that name, or nullptr (also before binding). A library's
+// extras are optional: the panel looks and behaves the same without them.
+void *BridgeExtraFunction(const char *name);
+
 // Resolves the name configured for the panel and binds it; a failure's message also says
 // where the file was looked for and how another library is chosen.
 QString BindConfiguredBridge(const QString &name, const QString &executableDir);
