@@ -35,8 +35,10 @@ void LinuxBridge::OpenGpio()
 {
   std::optional<GpioKey> key;
   if (!keys_.gpio.empty() && !(key = ParseGpioKey(keys_.gpio))) {
-    Report(std::string(KeyGpio) + " is not a chip number, gpiochipN, /dev/gpiochipN or a label, " +
-           "with :a,b,c,d or without");
+    report_.gpioReason = std::string(KeyGpio) + " " + Quoted(keys_.gpio) +
+                         " is not a chip number, gpiochipN, /dev/gpiochipN or a label, with " +
+                         ":a,b,c,d or without; ignored";
+    Note(report_.gpioReason);
     return;
   }
   const auto chips = ListGpioChips();
@@ -46,12 +48,28 @@ void LinuxBridge::OpenGpio()
     return key->chip.number ? chip.number == *key->chip.number
                             : ChipLabel(chip.devnode) == key->chip.name;
   });
-  if (chosen == chips.end())
+  if (chosen == chips.end()) {
+    if (key) {
+      report_.gpioReason =
+          std::string(KeyGpio) + " " + Quoted(keys_.gpio) + " matches no GPIO chip; ignored";
+      Note(report_.gpioReason);
+    } else {
+      report_.gpioReason = "no GPIO chip under the adapter's USB device";
+    }
     return;
+  }
   lineOffsets_ = key ? key->offsets : DefaultLineOffsets;
+  std::string lines;
+  for (uint32_t offset : lineOffsets_)
+    lines += (lines.empty() ? "" : ",") + std::to_string(offset);
+  const std::string described = Printable(chosen->devnode) + " lines " + lines;
   Fd chip = OpenNode(chosen->devnode);
   if (!chip.Valid()) {
-    gpioState_ = OpenError(errno);
+    const int error = errno;
+    gpioState_ = OpenError(error);
+    if (gpioState_ == ErrAccessDenied)
+      NoteDenied(chosen->devnode);
+    report_.gpioReason = described + ": " + std::strerror(error);
     return;
   }
   // No direction flag: every line keeps the direction and level it has.
@@ -60,22 +78,45 @@ void LinuxBridge::OpenGpio()
   std::strncpy(request.consumer, GpioConsumer, sizeof request.consumer - 1);
   request.num_lines = PinCount;
   if (Ioctl(chip, GPIO_V2_GET_LINE_IOCTL, &request) < 0) {
-    gpioState_ = GpioError(errno);
+    const int error = errno;
+    gpioState_ = GpioError(error);
+    report_.gpioReason = described + ": " + std::strerror(error);
+    if (error == EBUSY)
+      NoteHeldLines(chip, chosen->devnode);
+    else
+      Note(report_.gpioReason);
     return;
   }
   gpioLines_ = Fd(request.fd);
   fcntl(gpioLines_.Get(), F_SETFD, FD_CLOEXEC);
   gpioChip_ = std::move(chip);
   gpioState_ = Ok;
+  report_.gpioReason = described;
+}
+
+// One line per line that another program holds, with the name it holds it under.
+void LinuxBridge::NoteHeldLines(const Fd &chip, const std::string &devnode)
+{
+  for (uint32_t offset : lineOffsets_) {
+    gpio_v2_line_info info{};
+    info.offset = offset;
+    if (Ioctl(chip, GPIO_V2_GET_LINEINFO_IOCTL, &info) < 0 ||
+        !(info.flags & GPIO_V2_LINE_FLAG_USED))
+      continue;
+    Note("line " + std::to_string(offset) + " of " + Printable(devnode) + " is held by " +
+         Quoted(std::string(info.consumer, strnlen(info.consumer, sizeof info.consumer))) +
+         "; the GPIO functions answer -2 until it is free and DLLStart is pressed again");
+  }
 }
 
 // GP pins: GP0..GP3 are the four lines this library holds, all designated GPIO.
 
+// A chip that is gone takes only the GPIO functions with it.
 int32_t LinuxBridge::GpioError(int error)
 {
   if (error == ENODEV) {
-    Close();
-    state_ = ErrNoAdapter;
+    CloseGpio();
+    gpioState_ = ErrNoAdapter;
     return ErrNoAdapter;
   }
   return error == EACCES ? ErrAccessDenied : ErrCommandFailed;

@@ -28,7 +28,4 @@ template <typename Arg> int Ioctl(const Fd &fd, unsigned long request, Arg arg)
   return result;
 }
 
-// One line on standard error.
-void Report(const std::string &text);
-
 } // namespace lnx

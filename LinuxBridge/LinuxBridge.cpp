@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/i2c-dev.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lnx {
@@ -19,11 +23,6 @@ int32_t OpenError(int error)
   if (error == EACCES || error == EPERM)
     return ErrAccessDenied;
   return error == ENOENT || error == ENODEV || error == ENXIO ? ErrNoAdapter : ErrCommandFailed;
-}
-
-void Report(const std::string &text)
-{
-  std::fprintf(stderr, "bridge-linux: %s\n", text.c_str());
 }
 
 Fd &Fd::operator=(Fd &&other) noexcept
@@ -54,65 +53,197 @@ void Fd::Reset()
 int32_t LinuxBridge::DllInit()
 {
   started_ = true;
-  relookup_ = false;
+  starting_ = true;
+  resetUsb_.clear();
+  report_ = {};
   keys_ = ReadKeys();
+  for (const std::string &note : keys_.notes)
+    Note(note);
   state_ = Open(true);
+  report_.made = true;
+  report_.result = state_;
+  if (state_ == Ok)
+    report_.chosen = adapter_.number;
+  report_.gpio = gpioState_;
+  report_.iio = iioState_;
+  starting_ = false;
   return state_;
 }
 
-int32_t LinuxBridge::Open(bool report)
+void LinuxBridge::Note(const std::string &text)
+{
+  std::fprintf(stderr, "bridge-linux: %s\n", text.c_str());
+  if (!starting_)
+    return;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    report_.notes.push_back(Printable(text.substr(start, end - start)));
+  if (start < text.size())
+    report_.notes.push_back(Printable(text.substr(start)));
+}
+
+void LinuxBridge::NoteDenied(const std::string &path)
+{
+  StartReport::Denied denied{path, "?", 0};
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) {
+    denied.mode = status.st_mode & 07777;
+    group entry{}, *found = nullptr;
+    char buffer[1024];
+    denied.group = getgrgid_r(status.st_gid, &entry, buffer, sizeof buffer, &found) == 0 && found
+                       ? Printable(entry.gr_name)
+                       : std::to_string(status.st_gid);
+  }
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", denied.mode);
+  Note(Printable(path) + " may not be opened by this user (group " + denied.group + ", mode " +
+       mode + "); see \"Permissions\" in the README");
+  if (starting_)
+    report_.denied.push_back(denied);
+}
+
+int32_t LinuxBridge::Open(bool starting)
 {
   Close();
-  if (report && !keys_.i2c.empty() && !ParseI2cKey(keys_.i2c))
-    Report(std::string(KeyI2c) + " is not a bus number, /dev/i2c-N or an adapter name");
-  if (report && !keys_.usb.empty() && !ParseUsbKey(keys_.usb))
-    Report(std::string(KeyUsb) + " is not VVVV:PPPP or VVVV:PPPP:SERIAL in hexadecimal");
+  if (starting && !keys_.i2c.empty() && !ParseI2cKey(keys_.i2c))
+    Note(std::string(KeyI2c) +
+         " is not a bus number, /dev/i2c-N or an adapter name: " + Quoted(keys_.i2c) + "; ignored");
+  if (starting && !keys_.usb.empty() && !ParseUsbKey(keys_.usb))
+    Note(std::string(KeyUsb) + " is not VVVV:PPPP or VVVV:PPPP:SERIAL in hexadecimal: " +
+         Quoted(keys_.usb) + "; ignored");
   const auto adapters = ListI2cAdapters();
-  const auto matching = MatchingAdapters(adapters, keys_);
+  std::vector<I2cAdapter> matching;
+  if (!resetUsb_.empty()) {
+    // After a reset the adapter may come back under a new number: the same USB device holds it.
+    for (const I2cAdapter &adapter : adapters)
+      if (adapter.usb && adapter.usb->syspath == resetUsb_)
+        matching.push_back(adapter);
+  } else {
+    matching = MatchingAdapters(adapters, keys_);
+  }
+  if (starting)
+    report_.adapters = adapters;
   if (matching.size() != 1) {
-    if (report)
-      Report(
-          std::string(matching.empty() ? "no I2C adapter matches" : "several I2C adapters match") +
-          "; choose one with " + KeyI2c + " or " + KeyUsb + ". Adapters:\n" +
-          (adapters.empty() ? std::string("  none\n") : DescribeAdapters(adapters)));
+    if (starting) {
+      report_.reason =
+          std::string(matching.empty() ? "No I2C adapter matches" : "Several I2C adapters match") +
+          (keys_.i2c.empty() && keys_.usb.empty() ? " (none chosen: the one under a USB device)"
+                                                  : " the choice") +
+          "; choose one with " + KeyI2c + " or " + KeyUsb + ".";
+      Note(report_.reason + " Adapters:\n" +
+           (adapters.empty() ? std::string("  none\n") : DescribeAdapters(adapters)));
+    }
     return ErrNoAdapter;
   }
   adapter_ = matching.front();
-  i2c_ = OpenNode(adapter_.devnode);
-  if (!i2c_.Valid())
-    return OpenError(errno);
-  if (Ioctl(i2c_, I2C_FUNCS, &i2cFunctions_) < 0)
+  // The node is tried, then closed again: the kernel waits for it when the adapter goes.
+  const Fd node = OpenNode(adapter_.devnode);
+  if (!node.Valid()) {
+    const int error = errno;
+    const int32_t code = OpenError(error);
+    if (code == ErrAccessDenied)
+      NoteDenied(adapter_.devnode);
+    if (starting)
+      report_.reason =
+          Printable(adapter_.devnode) + " cannot be opened: " + std::strerror(error) + ".";
+    adapter_ = {};
+    return code;
+  }
+  if (Ioctl(node, I2C_FUNCS, &i2cFunctions_) < 0)
     i2cFunctions_ = 0;
   OpenGpio();
   OpenIio();
   return Ok;
 }
 
-void LinuxBridge::Close()
+void LinuxBridge::CloseGpio()
 {
-  i2c_.Reset();
   gpioLines_.Reset();
   gpioChip_.Reset();
+}
+
+void LinuxBridge::Close()
+{
+  CloseGpio();
   gpioState_ = ErrNotSupported;
+  iioState_ = ErrNotSupported;
   i2cFunctions_ = 0;
   iioSyspath_.clear();
   adcAttributes_.clear();
   adapter_ = {};
 }
 
+int32_t LinuxBridge::AdapterGone()
+{
+  Close();
+  resetUsb_.clear();
+  state_ = ErrNoAdapter;
+  return state_;
+}
+
 int32_t LinuxBridge::Enter()
 {
   if (!started_)
     return ErrNotInitialised;
-  if (relookup_) {
-    relookup_ = false;
+  if (!resetUsb_.empty()) {
     state_ = Open(false);
+    resetUsb_.clear();
   }
-  if (state_ == Ok && access(adapter_.devnode.c_str(), F_OK) != 0) {
-    Close();
-    state_ = ErrNoAdapter;
-  }
+  if (state_ == Ok && access(adapter_.devnode.c_str(), F_OK) != 0)
+    return AdapterGone();
   return state_;
+}
+
+// The report: one line per fact, fields filtered and joined by tabs.
+int32_t LinuxBridge::Report(char *text, int32_t size) const
+{
+  std::string lines;
+  const auto line = [&lines](std::initializer_list<std::string> fields) {
+    std::string joined;
+    for (const std::string &field : fields)
+      joined += (joined.empty() ? "" : "\t") + Printable(field);
+    lines += joined + "\n";
+  };
+  if (report_.made) {
+    line({"result", std::to_string(report_.result)});
+    if (report_.result != Ok && !report_.reason.empty())
+      line({"reason", report_.reason});
+    for (const I2cAdapter &adapter : report_.adapters) {
+      char id[16] = "";
+      if (adapter.usb)
+        std::snprintf(id, sizeof id, "%04x:%04x", adapter.usb->vid, adapter.usb->pid);
+      line({"adapter", std::to_string(adapter.number), adapter.name, id,
+            adapter.usb ? adapter.usb->serial.value_or("") : ""});
+    }
+    if (report_.chosen)
+      line({"chosen", std::to_string(*report_.chosen)});
+    for (const char *key : {KeyI2c, KeyUsb, KeyGpio, KeyIio}) {
+      const auto source = keys_.source.find(key);
+      const std::string &value = key == KeyI2c    ? keys_.i2c
+                                 : key == KeyUsb  ? keys_.usb
+                                 : key == KeyGpio ? keys_.gpio
+                                                  : keys_.iio;
+      if (source != keys_.source.end())
+        line({"key", key, value, source->second});
+    }
+    for (const StartReport::Denied &denied : report_.denied) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", denied.mode);
+      line({"denied", denied.path, denied.group, mode});
+    }
+    if (report_.result == Ok) {
+      line({"gpio", std::to_string(report_.gpio), report_.gpioReason});
+      line({"iio", std::to_string(report_.iio), report_.iioReason});
+    }
+    for (const std::string &note : report_.notes)
+      line({"note", note});
+  }
+  if (text && size > 0) {
+    const size_t used = std::min(lines.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(text, lines.data(), used);
+    text[used] = '\0';
+  }
+  return static_cast<int32_t>(std::min<size_t>(lines.size(), INT32_MAX));
 }
 
 int32_t LinuxBridge::Unsupported(bool inRange)
@@ -131,15 +262,6 @@ int32_t LinuxBridge::CheckSelector(int32_t selector, bool inRange)
   if (!IsBit(selector) || !inRange)
     return ErrInvalidParameter;
   return selector == StoredSettings ? ErrNotSupported : Ok;
-}
-
-int32_t LinuxBridge::AttributeError(int error)
-{
-  if (error == ENODEV) {
-    Close();
-    state_ = ErrNoAdapter;
-  }
-  return error == ENOENT ? ErrNotSupported : OpenError(error);
 }
 
 // Interrupt pin and clock output: no generic interface has them.

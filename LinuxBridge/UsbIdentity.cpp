@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <linux/usbdevice_fs.h>
+#include <unistd.h>
 
 namespace lnx {
 
@@ -33,7 +34,7 @@ int32_t LinuxBridge::UsbNumber(const char *attribute, int base)
     return ErrNotSupported;
   const Attribute read = ReadAttribute(adapter_.usb->syspath, attribute);
   if (read.error)
-    return AttributeError(read.error);
+    return UsbAttributeError(read.error);
   const long value = std::strtol(read.text.c_str(), nullptr, base);
   return static_cast<int32_t>(std::clamp(value, 0L, 0x7FFFFFFFL));
 }
@@ -75,7 +76,7 @@ int32_t LinuxBridge::GetSerialNumberEnumerationEnable()
   if (!adapter_.usb)
     return ErrNotSupported;
   const int error = ReadAttribute(adapter_.usb->syspath, "serial").error;
-  return error == 0 ? 1 : error == ENOENT ? 0 : AttributeError(error);
+  return error == 0 ? 1 : error == ENOENT ? 0 : UsbAttributeError(error);
 }
 
 int32_t LinuxBridge::SetUsbVidPid(int32_t vid, int32_t pid)
@@ -116,7 +117,7 @@ int32_t LinuxBridge::UsbString(uint8_t *buffer, const char *attribute, int lengt
     return ErrNotSupported;
   const Attribute read = ReadAttribute(adapter_.usb->syspath, attribute);
   if (read.error && read.error != ENOENT)
-    return AttributeError(read.error);
+    return UsbAttributeError(read.error);
   const std::string bytes = Utf8ToWindows1252(read.text);
   const size_t used = std::min(bytes.size(), static_cast<size_t>(length));
   std::fill(buffer, buffer + length + 1, 0);
@@ -165,9 +166,10 @@ int32_t LinuxBridge::GetHardwareVersion(char16_t *buffer)
 {
   return Unsupported(buffer != nullptr);
 }
-// Device operations.
-
-// The device comes back with new nodes, so they are all closed and looked up again.
+// The device comes back with new nodes, perhaps new numbers. USBDEVFS_RESET unbinds every
+// driver without reset hooks, and the I2C core waits for the last user of the adapter: so
+// nothing of the device stays open across it. The next call looks the adapter, its GPIO
+// chip and IIO device up again under the same USB device (its port path).
 int32_t LinuxBridge::ResetDevice()
 {
   const int32_t entered = Enter();
@@ -175,14 +177,26 @@ int32_t LinuxBridge::ResetDevice()
     return entered;
   if (!adapter_.usb || adapter_.usb->devnode.empty())
     return ErrNotSupported;
-  const Fd usb = OpenNode(adapter_.usb->devnode);
-  if (!usb.Valid())
-    return OpenError(errno);
-  if (Ioctl(usb, USBDEVFS_RESET, nullptr) < 0)
-    return errno == ENODEV ? AttributeError(ENODEV) : OpenError(errno);
+  const UsbParent usbParent = *adapter_.usb;
   Close();
-  relookup_ = true;
+  resetUsb_ = usbParent.syspath;
+  const Fd usb = OpenNode(usbParent.devnode);
+  if (!usb.Valid()) {
+    const int32_t code = OpenError(errno);
+    if (code == ErrAccessDenied)
+      NoteDenied(usbParent.devnode);
+    return code;
+  }
+  if (Ioctl(usb, USBDEVFS_RESET, nullptr) < 0)
+    return errno == ENODEV ? AdapterGone() : OpenError(errno);
   return Ok;
+}
+
+int32_t LinuxBridge::UsbAttributeError(int error)
+{
+  if (error == ENODEV || (adapter_.usb && access(adapter_.usb->syspath.c_str(), F_OK) != 0))
+    return AdapterGone();
+  return error == ENOENT ? ErrNotSupported : OpenError(error);
 }
 
 } // namespace lnx
