@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -1184,6 +1185,205 @@ TEST(LinuxFake, UsbNodesAreNumberedAsUsbfsNumbersThem)
                                                    {1100, "/dev/bus/usb/009/086"}};
   for (const auto &[index, node] : cases)
     EXPECT_EQ(fake::UsbNode(index), node) << index;
+}
+
+// The library's own two exports beside the 53: the report of the last start, and the saving
+// of a key.
+
+std::string ReportText(const LinuxBridge &bridge)
+{
+  const int32_t length = bridge.Report(nullptr, 0);
+  std::vector<char> text(static_cast<size_t>(length) + 1, '\x7f');
+  EXPECT_EQ(bridge.Report(text.data(), static_cast<int32_t>(text.size())), length);
+  EXPECT_EQ(text[static_cast<size_t>(length)], '\0');
+  return text.data();
+}
+
+TEST_F(LinuxBridgeTest, BeforeAStartTheReportIsEmpty)
+{
+  char text[8] = "xxxxxxx";
+  EXPECT_EQ(bridge.Report(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+}
+
+TEST_F(LinuxBridgeTest, ReportWithoutAnAdapter)
+{
+  ASSERT_EQ(bridge.DllInit(), -7);
+  EXPECT_EQ(ReportText(bridge), "result\t-7\n"
+                                "reason\tNo I2C adapter matches (none chosen: the one under a USB "
+                                "device); choose one with BRIDGE_I2C or BRIDGE_USB.\n"
+                                "note\tNo I2C adapter matches (none chosen: the one under a USB "
+                                "device); choose one with BRIDGE_I2C or BRIDGE_USB. Adapters:\n"
+                                "note\t  none\n");
+}
+
+TEST_F(LinuxBridgeTest, ReportOfTwoAdaptersBeforeAndAfterTheChoice)
+{
+  FakeUsbIdentity second;
+  second.pid = "0002";
+  second.serial = "S\tB\xC2\x9B";
+  fake.AddI2cAdapter(7, "First adapter", fake.AddUsbDevice("1-1", {}));
+  fake.AddI2cAdapter(8, "Second\x1b adapter", fake.AddUsbDevice("1-2", second));
+  ASSERT_EQ(bridge.DllInit(), -7);
+  const std::string several = ReportText(bridge);
+  EXPECT_EQ(several.rfind("result\t-7\nreason\tSeveral I2C adapters match", 0), 0u) << several;
+  EXPECT_NE(several.find("\nadapter\t7\tFirst adapter\t1209:0001\tFAKE0001\n"
+                         "adapter\t8\tSecond? adapter\t1209:0002\tS?B?\n"),
+            std::string::npos)
+      << several;
+  EXPECT_EQ(several.find("\nchosen"), std::string::npos);
+
+  setenv("BRIDGE_I2C", "8", 1);
+  ASSERT_EQ(bridge.DllInit(), 0);
+  const std::string chosen = ReportText(bridge);
+  EXPECT_EQ(chosen.rfind("result\t0\nadapter\t7\t", 0), 0u) << chosen;
+  EXPECT_EQ(chosen.find("reason"), std::string::npos) << chosen;
+  EXPECT_NE(chosen.find("\nchosen\t8\nkey\tBRIDGE_I2C\t8\tenvironment\n"
+                        "gpio\t-3\tno GPIO chip under the adapter's USB device\n"
+                        "iio\t-3\tno IIO device under the adapter's USB device\n"),
+            std::string::npos)
+      << chosen;
+
+  // Cut to the buffer, zero-ended; the answer is the whole length.
+  char cut[8];
+  EXPECT_EQ(bridge.Report(cut, sizeof cut), static_cast<int32_t>(chosen.size()));
+  EXPECT_STREQ(cut, "result\t");
+  EXPECT_EQ(bridge.Report(cut, 0), static_cast<int32_t>(chosen.size()));
+}
+
+TEST_F(LinuxBridgeTest, ReportOfTheStandardAdapterWithAKeyFromTheFile)
+{
+  fake.AddStandardAdapter();
+  WriteConfig("BRIDGE_GPIO=fake-gpio:3,2,1,0\n");
+  ASSERT_EQ(bridge.DllInit(), 0);
+  const std::string text = ReportText(bridge);
+  EXPECT_NE(text.find("\nchosen\t7\nkey\tBRIDGE_GPIO\tfake-gpio:3,2,1,0\tfile\n"
+                      "gpio\t0\t/dev/gpiochip2 lines 3,2,1,0\n"
+                      "iio\t0\tiio:device0 \"fake-adc\", 3 ADC channels\n"),
+            std::string::npos)
+      << text;
+}
+
+// Runs `work` with the file rights of user nobody, in this thread only (the file-system user
+// is per thread), so the fake's own thread keeps root's. The testbed's folder is opened to
+// everyone for it, as /sys and /dev are.
+std::string AsNobody(LinuxFakeAdapter &fake, const std::function<std::string()> &work)
+{
+  chmod(fake.Root().c_str(), 0755);
+  // umockdev's preload reaches each node's handler through a socket here, even when the open
+  // itself is refused.
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(fake.Root() + "/ioctl"))
+    chmod(entry.path().c_str(), 0777);
+  chmod((fake.Root() + "/ioctl").c_str(), 0755);
+  setfsuid(65534);
+  const std::string answer =
+      setfsuid(65534) == 65534 ? work() : std::string("the file-system user stayed");
+  setfsuid(0);
+  chmod(fake.Root().c_str(), 0700);
+  return answer;
+}
+
+TEST_F(LinuxBridgeTest, ReportOfADeniedNode)
+{
+  fake.AddStandardAdapter();
+  chmod((fake.Root() + fake::I2cNode).c_str(), 0600);
+  const std::string answer = AsNobody(fake, [this] {
+    testing::internal::CaptureStderr();
+    const int32_t result = bridge.DllInit();
+    const std::string said = testing::internal::GetCapturedStderr();
+    return std::to_string(result) + "|" + ReportText(bridge) + "|" + said;
+  });
+  EXPECT_EQ(
+      answer.rfind("-8|result\t-8\nreason\t/dev/i2c-7 cannot be opened: Permission denied.\n", 0),
+      0u)
+      << answer;
+  EXPECT_NE(answer.find("\ndenied\t/dev/i2c-7\troot\t0600\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("\nbridge-linux: /dev/i2c-7 may not be opened by this user (group root, "
+                        "mode 0600)"),
+            std::string::npos)
+      << answer;
+}
+
+std::string ConfigText()
+{
+  std::ifstream file(std::string(getenv("XDG_CONFIG_HOME")) + "/bridge-panel/linux-bridge.conf");
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(LinuxBridgeTest, ASavedKeyReplacesItsLineKeepsTheOthersAndIsReadAtTheNextStart)
+{
+  fake.AddStandardAdapter();
+  const std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/bridge-panel";
+  ASSERT_EQ(lnx::SaveKey("BRIDGE_IIO", "fake-adc"), 0);
+  EXPECT_EQ(ConfigText(), "BRIDGE_IIO=fake-adc\n");
+  struct stat status {};
+  ASSERT_EQ(stat(folder.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat((folder + "/linux-bridge.conf").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+  WriteConfig("# mine\nBRIDGE_I2C = 3\nOTHER=1\nBRIDGE_I2C=4\n");
+  ASSERT_EQ(lnx::SaveKey("BRIDGE_I2C", "7"), 0);
+  EXPECT_EQ(ConfigText(), "# mine\nBRIDGE_I2C=7\nOTHER=1\n");
+  ASSERT_EQ(bridge.DllInit(), 0);
+  EXPECT_NE(ReportText(bridge).find("\nkey\tBRIDGE_I2C\t7\tfile\n"), std::string::npos);
+
+  // Refused as when read; nothing is written.
+  const std::pair<const char *, const char *> refused[] = {{"BRIDGE_I2C", "/tmp/i2c-7"},
+                                                           {"BRIDGE_GPIO", "2:1,2,3,"},
+                                                           {"BRIDGE_USB", "12345:1"},
+                                                           {"OTHER", "1"},
+                                                           {"BRIDGE_IIO", "a\nb"},
+                                                           {"BRIDGE_IIO", ""},
+                                                           {nullptr, "1"},
+                                                           {"BRIDGE_I2C", nullptr}};
+  for (const auto &[key, value] : refused)
+    EXPECT_EQ(lnx::SaveKey(key, value), -4) << (key ? key : "null") << " " << (value ? value : "");
+  EXPECT_EQ(ConfigText(), "# mine\nBRIDGE_I2C=7\nOTHER=1\n");
+}
+
+TEST_F(LinuxBridgeTest, AKeyThatMayNotBeWrittenAnswersAccessDenied)
+{
+  EXPECT_EQ(AsNobody(fake, [] { return std::to_string(lnx::SaveKey("BRIDGE_I2C", "7")); }), "-8");
+}
+
+// The exports reach the library's one bridge: its start, then its report.
+TEST_F(LinuxBridgeTest, TheReportExportDescribesTheLibrarysOwnStart)
+{
+  void *library = dlopen(LINUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  using Report = int32_t (*)(char *, int32_t);
+  using Start = int32_t (*)();
+  const auto report = reinterpret_cast<Report>(dlsym(library, "LinuxBridgeReport"));
+  const auto start = reinterpret_cast<Start>(dlsym(library, "DllInit"));
+  ASSERT_TRUE(report && start);
+  char text[256] = "x";
+  EXPECT_EQ(report(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+  fake.AddStandardAdapter();
+  ASSERT_EQ(start(), 0);
+  EXPECT_GT(report(text, sizeof text), 0);
+  EXPECT_EQ(std::string(text).rfind("result\t0\nadapter\t7\t", 0), 0u) << text;
+  dlclose(library);
+}
+
+// The Linux library exports the 53 functions of the list and its own two, nothing else.
+TEST(LinuxLibrary, ExportsTheListAndItsOwnTwo)
+{
+  std::set<std::string> expected = {"LinuxBridgeReport", "LinuxBridgeSaveKey"};
+#define LNX_TEST_NAME(name, params, args) expected.insert(#name);
+  BRIDGE_FUNCTIONS(LNX_TEST_NAME)
+#undef LNX_TEST_NAME
+  ASSERT_EQ(expected.size(), static_cast<size_t>(BridgeFunctionCount) + 2);
+  int status = -1;
+  std::istringstream listed(
+      RunTool({NM, "-D", "--defined-only", "--format=posix", LINUX_LIBRARY}, &status));
+  ASSERT_EQ(status, 0);
+  std::set<std::string> exported;
+  for (std::string name, type, rest; listed >> name >> type && std::getline(listed, rest);)
+    if (type == "T")
+      exported.insert(name);
+  EXPECT_EQ(exported, expected);
 }
 
 } // namespace
