@@ -209,8 +209,10 @@ Keys ReadKeys()
       keys.notes.push_back(Quoted(key) + " in " + Printable(path) + " is no key of this library; " +
                            "ignored");
   const auto value = [&](const char *key) {
-    if (const char *set = std::getenv(key); set && *set) {
-      keys.source[key] = "environment";
+    // Set in the environment, even empty, the key is the environment's.
+    if (const char *set = std::getenv(key)) {
+      if (*set)
+        keys.source[key] = "environment";
       return std::string(set);
     }
     const auto found = file.find(key);

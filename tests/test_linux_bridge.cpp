@@ -145,6 +145,7 @@ const ChoiceCase choiceCases[] = {
      "/dev/i2c-8",
      1},
     {"environment_wins", AddSeveral, {{"BRIDGE_I2C", "7"}}, "BRIDGE_I2C=8\n", 0, "/dev/i2c-7", 1},
+    {"empty_environment_wins", AddSeveral, {{"BRIDGE_I2C", ""}}, "BRIDGE_I2C=8\n", -7, "", -7},
     {"other_path_refused", AddSeveral, {{"BRIDGE_I2C", "/tmp/i2c-7"}}, "", -7, "", -7},
     {"dotted_path_refused", AddSeveral, {{"BRIDGE_I2C", "/dev/i2c-7/../i2c-8"}}, "", -7, "", -7},
     {"shell_text_is_a_name", AddSeveral, {{"BRIDGE_I2C", "7; reboot"}}, "", -7, "", -7},
