@@ -54,7 +54,7 @@ modules=$kernel_tree/lib/modules/$version
 [ -s "$modules/modules.dep" ] || depmod -b "$kernel_tree" "$version"
 
 # --- what runs inside: the library, the driver program, the emulator
-for target in bridge-linux vm-bridge-driver; do
+for target in bridge-linux vm-bridge-driver vm-i2c-errno; do
   cmake --build "$build" --target "$target" >/dev/null
 done
 emulator=
@@ -86,6 +86,7 @@ for tool in gpiodetect gpioinfo gpioget gpioset; do
 done
 copy_with_libraries "$library" /opt/bridge/libbridge-linux.so
 copy_with_libraries "$build/vm-bridge-driver" /opt/bridge/vm-bridge-driver
+copy_with_libraries "$build/vm-i2c-errno" /opt/bridge/vm-i2c-errno
 [ -n "$emulator" ] && copy_with_libraries "$emulator" /usr/bin/usbip-adapter
 
 # The modules and everything they need, as modules.dep lists it; compressed ones unpacked.
@@ -152,10 +153,9 @@ tr -d '\r' <"$results" >"$results.tmp" && mv "$results.tmp" "$results"
 if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
   echo "vm: the machine did not power off within $timeout s (hard timeout)"
 fi
-grep -E '^(INFO|TABLE) ' "$results" | sed 's/^/  /' || true
+grep -E '^(INFO|TABLE|FAIL) ' "$results" | sed 's/^/  /' || true
 passed=$(grep -c '^PASS ' "$results" || true)
 failed=$(grep -c '^FAIL ' "$results" || true)
-grep '^FAIL ' "$results" | sed 's/^/  /' || true
 echo "vm: $passed passed, $failed failed; VM $((finished - booted)) s, all $((finished - started)) s;" \
   "logs: build/vm/console.log (kernel), build/vm/results.log (checks)"
 if ! grep -q '^DONE' "$results"; then

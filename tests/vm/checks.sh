@@ -1,6 +1,267 @@
 #!/bin/sh
-# placeholder
-for m in i2c-dev i2c-i801 i2c-stub at24; do modprobe $m && echo "PASS load $m" || echo "FAIL load $m"; done
-i2cdetect -l
-i2cdetect -y 0
-echo "INFO uptime $(cut -d' ' -f1 /proc/uptime)"
+# The checks inside the virtual machine, one line per result (README.md): the Linux library
+# through vm-bridge-driver, compared with i2c-tools, the gpiod tools and sysfs on the same
+# adapter. Groups: i801, stub, user, tiny, viper; /opt/bridge/only may name a subset.
+library=/opt/bridge/libbridge-linux.so
+driver=/opt/bridge/vm-bridge-driver
+errno_probe=/opt/bridge/vm-i2c-errno
+only=$(cat /opt/bridge/only 2>/dev/null)
+speed=100000
+limit=20 # seconds for one library call; TCG is slow, a hang is for good
+
+group=setup
+pass() { echo "PASS $group: $*"; }
+fail() { echo "FAIL $group: $*"; }
+info() { echo "INFO $group: $*"; }
+check() { # WHAT EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi
+}
+wanted() { [ -z "$only" ] || echo " $only " | grep -q " $1 "; }
+centiseconds() { awk '{ printf "%d", $1 * 100 }' /proc/uptime; }
+seconds() { awk -v c="$1" 'BEGIN { printf "%.2f", c / 100 }'; }
+
+# The adapter number whose name starts with $1.
+bus_named() {
+  for adapter in /sys/bus/i2c/devices/i2c-*; do
+    case "$(cat "$adapter/name")" in "$1"*) echo "${adapter##*-}"; return 0 ;; esac
+  done
+  return 1
+}
+
+# --- one driver at a time, on two FIFOs: the library stays started and idle between calls
+driver_pid=
+start_driver() { # ENVIRONMENT...
+  rm -f /tmp/calls /tmp/answers
+  mkfifo /tmp/calls /tmp/answers
+  env "$@" "$driver" "$library" </tmp/calls >/tmp/answers 2>/tmp/driver.err &
+  driver_pid=$!
+  exec 3>/tmp/calls 4</tmp/answers
+  driver_stuck=
+}
+# call [-t SECONDS] FUNCTION ARGUMENTS...: the answer in $answer, "timeout" when none came;
+# after a timeout the driver is given up (it may sit in the kernel for good).
+call() {
+  local wait=$limit
+  [ "$1" = -t ] && { wait=$2; shift 2; }
+  if [ -n "$driver_stuck" ]; then answer=timeout; return 1; fi
+  echo "$*" >&3
+  if ! read -t "$wait" answer <&4; then
+    answer=timeout
+    driver_stuck=1
+    info "$1 gave no answer within $wait s; the driver's state: $(state_of "$driver_pid")"
+    return 1
+  fi
+}
+stop_driver() {
+  exec 3>&- 4<&-
+  if [ -z "$driver_stuck" ]; then
+    wait "$driver_pid" 2>/dev/null
+  else
+    kill -9 "$driver_pid" 2>/dev/null
+  fi
+  sed 's/^/# driver: /' /tmp/driver.err
+}
+state_of() { awk '/^State:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
+# The kernel stack of a process, for the log.
+stack_of() { sed 's/^/# stack: /' "/proc/$1/stack" 2>/dev/null; }
+
+# Runs a command in the background and waits up to $1 centiseconds for it to end;
+# $took is the time it took, or empty when it is still running.
+timed() {
+  local budget=$1 start pid
+  shift
+  start=$(centiseconds)
+  "$@" &
+  pid=$!
+  took=
+  while [ $(($(centiseconds) - start)) -le "$budget" ]; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      took=$(($(centiseconds) - start))
+      return 0
+    fi
+    usleep 20000
+  done
+  background=$pid
+  return 1
+}
+# Waits up to $2 centiseconds for path $1 to go; $took as above.
+gone_within() {
+  local start
+  start=$(centiseconds)
+  took=
+  while [ $(($(centiseconds) - start)) -le "$2" ]; do
+    [ -e "$1" ] || { took=$(($(centiseconds) - start)); return 0; }
+    usleep 20000
+  done
+  return 1
+}
+
+# The bytes i2c-tools read from register $3 on, $4 of them, as "xx xx ...".
+tool_bytes() { # BUS ADDRESS REGISTER COUNT
+  local register=$3 end=$(($3 + $4)) bytes=
+  while [ "$register" -lt "$end" ]; do
+    bytes="$bytes $(i2cget -y "$1" "$2" "$register" b 2>&1 | sed 's/^0x//')"
+    register=$((register + 1))
+  done
+  echo "${bytes# }"
+}
+
+# --- on an SMBus-only adapter, the SMBus transfers that put the same bytes on the bus;
+# the slave at $2 is a register file: send byte sets its pointer, receive byte reads on.
+smbus_equivalents() { # BUS ADDRESS
+  local bus=$1 address=$2 count value data expected
+  start_driver BRIDGE_I2C="$bus"
+  call DllInit
+  check "DllInit" 0 "$answer"
+
+  i2cset -y "$bus" "$address" 0x10 0x5a b
+  call WriteI2cData "$address" $speed 0x10
+  check "write of 1 byte (send byte)" 0 "$answer"
+  call ReadI2cData "$address" 1 $speed
+  check "read of 1 byte (receive byte) after it, as i2cset wrote" "0 5a" "$answer"
+  i2cset -y "$bus" "$address" 0x10
+  check "i2cget's receive byte reads the same" 0x5a "$(i2cget -y "$bus" "$address" 2>&1)"
+
+  call WriteI2cData "$address" $speed 0x11 0xa5
+  check "write of 2 bytes (write byte data)" 0 "$answer"
+  check "i2cget reads what it wrote" 0xa5 "$(i2cget -y "$bus" "$address" 0x11 b 2>&1)"
+
+  local bad=
+  for count in 3 4 8 17 32 33; do
+    data=
+    expected=
+    value=1
+    while [ "$value" -lt "$count" ]; do
+      byte=$(((count * 7 + value) & 255))
+      data="$data $byte"
+      expected="$expected $(printf %02x "$byte")"
+      value=$((value + 1))
+    done
+    call WriteI2cData "$address" $speed 0x40 $data
+    [ "$answer" = 0 ] || { bad="$bad $count:$answer"; continue; }
+    [ "$(tool_bytes "$bus" "$address" 0x40 $((count - 1)))" = "${expected# }" ] ||
+      bad="$bad $count:bytes"
+  done
+  check "write of 3 to 33 bytes (I2C block write) as i2cget reads it back" "" "${bad# }"
+
+  call ReadI2cData "$address" 2 $speed
+  check "read of 2 bytes has no SMBus equivalent" -3 "$answer"
+  call WriteI2cData "$address" $speed $(seq 1 34)
+  check "write of 34 bytes has no SMBus equivalent" -3 "$answer"
+  stop_driver
+}
+
+# --- no acknowledge: -5, and the adapter still answers
+no_acknowledge() { # BUS EMPTY-ADDRESS GOOD-ADDRESS DRIVER-NAME
+  local bus=$1 empty=$2 good=$3 kernel
+  kernel=$("$errno_probe" /dev/i2c-"$bus" "$empty")
+  info "no acknowledge at $empty, the kernel: $kernel"
+  start_driver BRIDGE_I2C="$bus"
+  call DllInit
+  call WriteI2cData "$empty" $speed
+  local probe=$answer
+  check "probe of the empty address $empty answers no acknowledge" -5 "$probe"
+  call WriteI2cData "$good" $speed
+  check "the adapter answers a probe afterwards" 0 "$answer"
+  call ReadI2cData "$empty" 1 $speed
+  check "read from the empty address $empty answers no acknowledge" -5 "$answer"
+  call ReadI2cData "$good" 1 $speed
+  check "the adapter answers a read afterwards" 0 "${answer%% *}"
+  call GetConnectionStatus
+  check "and counts as connected" 1 "$answer"
+  stop_driver
+  noack_row="$kernel, library $probe"
+}
+
+# --- an address a kernel driver holds probes as present
+held_address() { # BUS ADDRESS
+  local bus=$1 address=$2 kernel
+  echo 24c02 "$address" >/sys/bus/i2c/devices/i2c-"$bus"/new_device
+  local client
+  client=/sys/bus/i2c/devices/$bus-$(printf %04x "$address")
+  check "at24 holds $address" at24 "$(basename "$(readlink "$client/driver")")"
+  i2cdetect -y "$bus" "$address" "$address" | grep -q UU
+  check "i2cdetect shows $address as UU" 0 $?
+  kernel=$("$errno_probe" /dev/i2c-"$bus" "$address")
+  start_driver BRIDGE_I2C="$bus"
+  call DllInit
+  call WriteI2cData "$address" $speed
+  check "probe of the held address $address answers present" 0 "$answer"
+  held_row="$kernel, library $answer"
+  stop_driver
+}
+
+# --- an unbind or unplug completes with the library started and idle
+teardown_while_idle() { # WHAT BUS PATH-THAT-GOES COMMAND...
+  local what=$1 bus=$2 path=$3
+  shift 3
+  start_driver BRIDGE_I2C="$bus"
+  call DllInit
+  call ReadI2cData 0x50 1 $speed
+  local before
+  before=$(centiseconds)
+  if timed 100 "$@" && gone_within "$path" $((100 - took)); then
+    took=$(($(centiseconds) - before))
+    pass "$what completes within a second with the library idle ($(seconds "$took") s)"
+  else
+    fail "$what is still waiting after a second with the library idle"
+    dmesg | tail -n 5 | sed 's/^/# kernel: /'
+    [ -n "$background" ] && stack_of "$background"
+    call GetConnectionStatus
+    if gone_within "$path" 1000; then
+      info "$what completed $(seconds $(($(centiseconds) - before))) s after it began, at the library's next call"
+    fi
+  fi
+  call ReadI2cData 0x50 1 $speed
+  after_row="library $answer"
+  check "after $what the library answers adapter gone" -7 "$answer"
+  stop_driver
+}
+
+echo "INFO kernel $(uname -r), library $(basename "$library")"
+for module in i2c-dev i2c-i801 at24; do
+  modprobe "$module" || fail "modprobe $module"
+done
+echo 7 >/proc/sys/kernel/printk
+
+if wanted i801; then
+  group=i801
+  bus=$(bus_named "SMBus I801") || fail "no i801 adapter"
+  info "adapter i2c-$bus: $(cat /sys/bus/i2c/devices/i2c-"$bus"/name)"
+  smbus_equivalents "$bus" 0x50
+  no_acknowledge "$bus" 0x30 0x50
+  i801_noack=$noack_row
+  held_address "$bus" 0x51
+  i801_held=$held_row
+  pci=$(basename "$(readlink /sys/bus/i2c/devices/i2c-"$bus"/device)")
+  teardown_while_idle "unbind of i2c-i801" "$bus" /sys/bus/pci/drivers/i801_smbus/"$pci" \
+    sh -c "echo $pci >/sys/bus/pci/drivers/i801_smbus/unbind"
+  echo "TABLE i2c-i801 | $i801_noack | $after_row (unbind) | $i801_held"
+fi
+
+if wanted stub; then
+  group=stub
+  modprobe i2c-stub chip_addr=0x50,0x52 || fail "modprobe i2c-stub"
+  bus=$(bus_named "SMBus stub driver") || fail "no i2c-stub adapter"
+  info "adapter i2c-$bus: $(cat /sys/bus/i2c/devices/i2c-"$bus"/name)"
+  smbus_equivalents "$bus" 0x50
+  no_acknowledge "$bus" 0x30 0x50
+  stub_noack=$noack_row
+  held_address "$bus" 0x52
+  echo "TABLE i2c-stub | $stub_noack | - | $held_row"
+fi
+
+if wanted user; then
+  group=user
+  bus=$(bus_named "SMBus stub driver") || bus=$(bus_named "SMBus I801")
+  chmod 0600 /dev/i2c-"$bus"
+  answers=$(printf 'DllInit\nReadI2cData 0x50 1 %s\n' $speed |
+    su panel -s /bin/sh -c "BRIDGE_I2C=$bus $driver $library" 2>/dev/null | tr '\n' ' ')
+  case "$answers" in
+  "-8 "* | "0 -8 "*) pass "a node of mode 0600 answers -8 to uid 1000 ($answers)" ;;
+  *) fail "a node of mode 0600 answers -8 to uid 1000: got '$answers'" ;;
+  esac
+fi
+
+echo "INFO checks ended at $(cut -d' ' -f1 /proc/uptime) s after boot"
