@@ -61,6 +61,10 @@ emulator=
 if cmake --build "$build" --target help 2>/dev/null | grep -q '^usbip-adapter:'; then
   cmake --build "$build" --target usbip-adapter >/dev/null
   emulator=$(find "$build" -maxdepth 3 -type f -name usbip-adapter -perm -u+x | head -n 1)
+elif [ -f tests/vm/usbip/usbip-adapter.c ]; then
+  mkdir -p "$out"
+  gcc -static -O2 -Wall -Wextra -o "$out/usbip-adapter" tests/vm/usbip/*.c
+  emulator=$out/usbip-adapter
 fi
 [ -f "$library" ] || { echo "vm: no library at $library" >&2; exit 1; }
 
@@ -73,7 +77,8 @@ mkdir -p "$stage"/{bin,sbin,usr/bin,usr/sbin,etc,proc,sys,dev,tmp,opt/bridge,lib
 copy_with_libraries() {
   local file=$1 destination=$2
   install -D -m 0755 "$file" "$stage$destination"
-  ldd "$file" 2>/dev/null | grep -o '/[^ ]*' | while read -r needed; do
+  local needed
+  for needed in $(ldd "$file" 2>/dev/null | grep -o '/[^ ]*' || true); do # none when static
     [ -e "$stage$needed" ] || install -D -m 0755 "$(realpath "$needed")" "$stage$needed"
   done
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The checks inside the virtual machine, one line per result (README.md): the Linux library
 # through vm-bridge-driver, compared with i2c-tools, the gpiod tools and sysfs on the same
-# adapter. Groups: i801, stub, user, tiny, viper; /opt/bridge/only may name a subset.
+# adapter. Groups: i801, stub, user, tiny, viper, reset; /opt/bridge/only may name a subset.
 library=/opt/bridge/libbridge-linux.so
 driver=/opt/bridge/vm-bridge-driver
 errno_probe=/opt/bridge/vm-i2c-errno
@@ -157,15 +157,20 @@ no_acknowledge() { # BUS EMPTY-ADDRESS GOOD-ADDRESS DRIVER-NAME
   local bus=$1 empty=$2 good=$3 kernel
   kernel=$("$errno_probe" /dev/i2c-"$bus" "$empty")
   info "no acknowledge at $empty, the kernel: $kernel"
+  # What the kernel means: ENXIO, EREMOTEIO and ENODEV are no acknowledge (-5); a driver
+  # that cannot tell a missing acknowledge from other faults (EPROTO, EIO) gets -2.
+  local errno expected=-2 meaning="another error"
+  errno=$(echo "$kernel" | sed 's/.*rdwr=//; s/ smbus=/ /; s/^- //; s/ .*//')
+  case "$errno" in ENXIO | EREMOTEIO | ENODEV) expected=-5 meaning="no acknowledge" ;; esac
   start_driver BRIDGE_I2C="$bus"
   call DllInit
   call WriteI2cData "$empty" $speed
   local probe=$answer
-  check "probe of the empty address $empty answers no acknowledge" -5 "$probe"
+  check "probe of the empty address $empty answers $meaning ($errno)" $expected "$probe"
   call WriteI2cData "$good" $speed
   check "the adapter answers a probe afterwards" 0 "$answer"
   call ReadI2cData "$empty" 1 $speed
-  check "read from the empty address $empty answers no acknowledge" -5 "$answer"
+  check "read from the empty address $empty answers $meaning ($errno)" $expected "$answer"
   call ReadI2cData "$good" 1 $speed
   check "the adapter answers a read afterwards" 0 "${answer%% *}"
   call GetConnectionStatus
@@ -219,8 +224,164 @@ teardown_while_idle() { # WHAT BUS PATH-THAT-GOES COMMAND...
   stop_driver
 }
 
+# --- the USB adapters, emulated over USB/IP
+emulator_pid=
+# Attaches one emulated device and waits for its I2C adapter; sets $bus, $usb (the USB
+# device's sysfs folder) and $emulator_pid.
+attach() { # KIND ADAPTER-NAME
+  usbip-adapter "$1" 2>>/tmp/emulator.err &
+  emulator_pid=$!
+  local waited=0
+  bus=
+  while [ "$waited" -lt 300 ]; do
+    bus=$(bus_named "$2") && break
+    usleep 100000
+    waited=$((waited + 1))
+  done
+  if [ -z "$bus" ]; then
+    fail "no $2 adapter 30 s after usbip-adapter $1"
+    return 1
+  fi
+  usb=$(readlink -f /sys/bus/i2c/devices/i2c-"$bus")
+  while [ ! -e "$usb/idVendor" ] && [ "$usb" != / ]; do usb=$(dirname "$usb"); done
+  info "adapter i2c-$bus: $(cat /sys/bus/i2c/devices/i2c-"$bus"/name), USB $(basename "$usb")"
+}
+detach() {
+  kill "$emulator_pid" 2>/dev/null
+  gone_within "$usb" 500
+  sed 's/^/# emulator: /' /tmp/emulator.err
+  : >/tmp/emulator.err
+}
+
+# i2ctransfer's bytes as the driver prints them: "0x0a 0x0b" -> "0a 0b".
+plain_bytes() { sed 's/0x//g'; }
+
+# Data equal to i2ctransfer and i2cget on the same adapter; the emulated bus has a 256-byte
+# memory at 0x50 (the first byte written sets its pointer) and a read-only device at 0x48.
+usb_data() { # BUS LONGEST-WRITE
+  local bus=$1 longest=$2 data expected
+  call WriteI2cData 0x50 $speed 0 $(seq 101 116)
+  check "write of 17 bytes" 0 "$answer"
+  expected=$(printf '%02x ' $(seq 101 116))
+  check "i2ctransfer reads them back" "${expected% }" \
+    "$(i2ctransfer -y "$bus" w1@0x50 0 r16 | plain_bytes)"
+  i2ctransfer -y "$bus" w5@0x50 0x20 0x31 0x32 0x33 0x34
+  call WriteI2cData 0x50 $speed 0x20
+  call ReadI2cData 0x50 4 $speed
+  check "read of what i2ctransfer wrote" "0 31 32 33 34" "$answer"
+  call WriteI2cData 0x50 $speed 0x21
+  call ReadI2cData 0x50 1 $speed
+  check "read of 1 byte equal to i2cget" "0 $(i2cget -y "$bus" 0x50 0x21 | plain_bytes)" "$answer"
+  call ReadI2cData 0x48 8 $speed
+  check "read of 8 bytes of the fixed device equal to i2ctransfer" \
+    "0 $(i2ctransfer -y "$bus" r8@0x48 | plain_bytes)" "$answer"
+  # The longest write the driver takes, then all 256 bytes back.
+  data=$(awk -v n="$longest" 'BEGIN { for (i = 1; i < n; ++i) printf " %d", (i * 13) % 256 }')
+  call WriteI2cData 0x50 $speed 0 $data
+  check "write of $longest bytes" 0 "$answer"
+  call WriteI2cData 0x50 $speed 0
+  call ReadI2cData 0x50 256 $speed
+  expected=$(i2ctransfer -y "$bus" w1@0x50 0 r256 | plain_bytes)
+  check "read of 256 bytes equal to i2ctransfer" "0 $expected" "$answer"
+  expected=$(awk -v n="$longest" 'BEGIN { for (i = 1; i < n; ++i) m[(i - 1) % 256] = (i * 13) % 256
+    for (i = 0; i < 256; ++i) printf "%s%02x", i ? " " : "", m[i] }')
+  check "which holds the bytes written last" "0 $expected" "$answer"
+}
+
+# GPIO direction and value equal to gpioinfo and gpioget, the ADC equal to sysfs.
+usb_gpio_adc() {
+  local directions line iio
+  chip=$(basename "$(ls -d "$usb"/*/*/gpiochip* 2>/dev/null | head -n 1)")
+  info "GPIO chips under it: $(ls -d "$usb"/*/*/gpiochip* | xargs -n1 basename | tr '\n' ' ')"
+  call GetGpPinConfiguration 1
+  directions=$(gpioinfo "$chip" | awk '/line +[0-3]:/ { printf "%s%s", n++ ? " " : "", $0 ~ /output/ ? "00" : "01" }')
+  check "directions of GP0 to GP3 as gpioinfo $chip shows them" "$directions" \
+    "$(echo "$answer" | cut -d' ' -f6-9)"
+  levels=
+  for line in 0 1 2 3; do
+    call ReadGpioPinValue $line
+    levels="$levels $answer"
+  done
+  levels=${levels# }
+  call SetGpPinDirection 1 0 0
+  check "GP0 turned into an output" 0 "$answer"
+  call WriteGpioPinValue 0 1
+  check "GP0 driven high" 0 "$answer"
+  call ReadGpioPinValue 0
+  check "GP0 reads back high" 1 "$answer"
+  check "gpioinfo shows line 0 as an output" 1 "$(gpioinfo "$chip" | grep -c 'line *0:.*output')"
+  call GetGpPinDirection 1 0
+  check "GetGpPinDirection agrees" 0 "$answer"
+  iio=$(ls -d "$usb"/*/*/iio:device* 2>/dev/null | head -n 1)
+  call GetAdcData
+  check "ADC channels 0 to 2 equal to sysfs" \
+    "0 $(cat "$iio"/in_voltage0_raw) $(cat "$iio"/in_voltage1_raw) $(cat "$iio"/in_voltage2_raw)" "$answer"
+}
+
+# One adapter's checks, from attach to unplug; the reset is left for the end.
+usb_adapter() { # KIND ADAPTER-NAME I2C-DRIVER LONGEST-WRITE
+  local kind=$1 name=$2 i2c_driver=$3 longest=$4 noack held after bound
+  attach "$kind" "$name" || return 0
+  start_driver
+  call DllInit
+  check "DllInit takes the one adapter under a USB device" 0 "$answer"
+  call GetUsbVid
+  check "GetUsbVid as sysfs" "$(printf %d 0x"$(cat "$usb"/idVendor)")" "$answer"
+  usb_data "$bus" "$longest"
+  [ "$kind" = viperboard ] && usb_gpio_adc
+  stop_driver
+  # gpioget requests the lines, which the library may hold while it runs.
+  [ "$kind" = viperboard ] &&
+    check "levels of GP0 to GP3 as gpioget $chip reads them" "$(gpioget "$chip" 0 1 2 3)" "$levels"
+
+  no_acknowledge "$bus" 0x30 0x50
+  noack=$noack_row
+  held_address "$bus" 0x48
+  held=$held_row
+  echo 0x48 >/sys/bus/i2c/devices/i2c-"$bus"/delete_device
+
+  bound=$(readlink -f /sys/bus/i2c/devices/i2c-"$bus"/device)
+  teardown_while_idle "unbind of $i2c_driver" "$bus" /sys/bus/i2c/devices/i2c-"$bus" \
+    sh -c "echo $(basename "$bound") >$bound/driver/unbind"
+  if [ -z "$driver_stuck" ]; then
+    echo "$(basename "$bound")" >/sys/bus/"$(basename "$(readlink -f "$bound/subsystem")")"/drivers/"$i2c_driver"/bind 2>/dev/null
+  fi
+  bus=$(bus_named "$name") || { fail "$i2c_driver did not bind again"; detach; return 0; }
+  teardown_while_idle "USB detach (the emulator ended)" "$bus" "$usb" kill "$emulator_pid"
+  after=$after_row
+  detach
+  echo "TABLE $i2c_driver | $noack | $after (detach) | $held"
+}
+
+# ResetDevice returns, and the adapter answers again, found anew under the same USB device.
+usb_reset() { # KIND ADAPTER-NAME
+  if [ -n "$reset_hung" ]; then
+    fail "$1: not tried, as an earlier reset still hangs in the kernel"
+    return 0
+  fi
+  attach "$1" "$2" || return 0
+  start_driver
+  call DllInit
+  call ReadI2cData 0x48 2 $speed
+  check "read before the reset" "0 c0 c1" "$answer"
+  local before
+  before=$(centiseconds)
+  call ResetDevice
+  check "ResetDevice returns" 0 "$answer"
+  if [ "$answer" = timeout ]; then
+    stack_of "$driver_pid"
+    reset_hung=1
+  else
+    info "ResetDevice took $(seconds $(($(centiseconds) - before))) s"
+  fi
+  call ReadI2cData 0x48 2 $speed
+  check "the adapter answers after the reset" "0 c0 c1" "$answer"
+  stop_driver
+  [ -n "$reset_hung" ] || detach
+}
+
 echo "INFO kernel $(uname -r), library $(basename "$library")"
-for module in i2c-dev i2c-i801 at24; do
+for module in i2c-dev i2c-i801 at24 vhci-hcd i2c-tiny-usb viperboard i2c-viperboard gpio-viperboard viperboard_adc; do
   modprobe "$module" || fail "modprobe $module"
 done
 echo 7 >/proc/sys/kernel/printk
@@ -262,6 +423,20 @@ if wanted user; then
   "-8 "* | "0 -8 "*) pass "a node of mode 0600 answers -8 to uid 1000 ($answers)" ;;
   *) fail "a node of mode 0600 answers -8 to uid 1000: got '$answers'" ;;
   esac
+fi
+
+for kind in tiny viper; do
+  wanted "$kind" || continue
+  group=$kind
+  case $kind in
+  tiny) usb_adapter tiny-usb "i2c-tiny-usb" i2c-tiny-usb 1024 ;;
+  viper) usb_adapter viperboard "viperboard" viperboard-i2c 503 ;;
+  esac
+done
+if wanted reset; then
+  group=reset
+  usb_reset tiny-usb "i2c-tiny-usb"
+  usb_reset viperboard "viperboard"
 fi
 
 echo "INFO checks ended at $(cut -d' ' -f1 /proc/uptime) s after boot"
