@@ -52,6 +52,23 @@ version=$(ls "$kernel_tree/lib/modules")
 modules=$kernel_tree/lib/modules/$version
 # The package leaves modules.dep to its installation; make it here.
 [ -s "$modules/modules.dep" ] || depmod -b "$kernel_tree" "$version"
+# The kernel unpacked once: under TCG the compressed image spends about 15 s unpacking itself
+# at every boot, while QEMU starts the ELF image at its PVH entry directly.
+vmlinuz=$kernel_tree/boot/vmlinuz-$version
+kernel=$kernel_tree/vmlinux
+if [ ! -s "$kernel" ]; then
+  for format in '\xfd7zXZ\x00:xz' '\x28\xb5\x2f\xfd:zstd' '\x1f\x8b\x08:gzip'; do
+    for offset in $(LC_ALL=C grep -obUaP "${format%:*}" "$vmlinuz" | cut -d: -f1); do
+      tail -c +$((offset + 1)) "$vmlinuz" | "${format#*:}" -dc >"$kernel.part" 2>/dev/null || true
+      if [ "$(head -c 4 "$kernel.part" | od -An -tx1 | tr -d ' ')" = 7f454c46 ]; then
+        mv "$kernel.part" "$kernel"
+        break 2
+      fi
+    done
+  done
+  rm -f "$kernel.part"
+  [ -s "$kernel" ] || kernel=$vmlinuz
+fi
 
 # --- what runs inside: the library, the driver program, the emulator
 for target in bridge-linux vm-bridge-driver vm-i2c-errno; do
@@ -77,9 +94,12 @@ mkdir -p "$stage"/{bin,sbin,usr/bin,usr/sbin,etc,proc,sys,dev,tmp,opt/bridge,lib
 copy_with_libraries() {
   local file=$1 destination=$2
   install -D -m 0755 "$file" "$stage$destination"
+  strip --strip-debug "$stage$destination" 2>/dev/null || true
   local needed
   for needed in $(ldd "$file" 2>/dev/null | grep -o '/[^ ]*' || true); do # none when static
-    [ -e "$stage$needed" ] || install -D -m 0755 "$(realpath "$needed")" "$stage$needed"
+    [ -e "$stage$needed" ] && continue
+    install -D -m 0755 "$(realpath "$needed")" "$stage$needed"
+    strip --strip-debug "$stage$needed" 2>/dev/null || true
   done
 }
 cp /bin/busybox "$stage/bin/busybox"
@@ -139,7 +159,9 @@ printf 'root:x:0:\npanel:x:1000:\n' >"$stage/etc/group"
 printf '%s\n' "$only" >"$stage/opt/bridge/only"
 (cd "$stage" && find . | cpio -o -H newc --quiet | gzip -1) >"$out/initramfs.cpio.gz"
 
-# --- the machine: one vCPU, TCG; console on the first serial port, results on the second
+# --- the machine: one vCPU, TCG; console on the first serial port, results on the second.
+# The TSC's calibration under TCG on a busy host can be far off, and the checks time the
+# kernel's teardown: the clock comes from the emulated HPET instead.
 console=$out/console.log
 results=$out/results.log
 rm -f "$console" "$results"
@@ -148,8 +170,8 @@ booted=$(date +%s)
 status=0
 timeout --kill-after=10 "$timeout" qemu-system-x86_64 -machine q35 -accel tcg -smp 1 -m 512 \
   -nographic -no-reboot -monitor none -nic none \
-  -kernel "$kernel_tree/boot/vmlinuz-$version" -initrd "$out/initramfs.cpio.gz" \
-  -append "console=ttyS0 panic=-1 loglevel=6" \
+  -kernel "$kernel" -initrd "$out/initramfs.cpio.gz" \
+  -append "console=ttyS0 panic=-1 loglevel=6 clocksource=hpet tsc=unstable" \
   -serial "file:$console" -serial "file:$results" </dev/null || status=$?
 finished=$(date +%s)
 
