@@ -10,7 +10,6 @@
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -309,9 +308,9 @@ static int unlink_request(int fd, const uint8_t *header)
   return transfer_all(fd, reply, HEADER_SIZE, true);
 }
 
-/* Serves until SIGTERM (answers 1) or the end of the connection (answers 0), -1 on a fault. */
 static uint8_t transfer_data[MAX_TRANSFER];
 
+/* Serves until SIGTERM (answers 1) or the end of the connection (answers 0), -1 on a fault. */
 static int serve(const struct emulated_device *d, int fd, const sigset_t *wait_mask)
 {
   uint8_t *data = transfer_data;
