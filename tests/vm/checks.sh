@@ -9,6 +9,12 @@ only=$(cat /opt/bridge/only 2>/dev/null)
 speed=100000
 limit=20 # seconds for one library call; TCG is slow, a hang is for good
 
+# Busybox's shell runs its own applets before anything on PATH, and it has applets named like
+# i2c-tools (with other arguments): these functions call the real ones.
+for tool in i2cdetect i2cget i2cset i2ctransfer i2cdump; do
+  eval "$tool() { /usr/sbin/$tool \"\$@\"; }"
+done
+
 group=setup
 pass() { echo "PASS $group: $*"; }
 fail() { echo "FAIL $group: $*"; }
@@ -97,20 +103,21 @@ gone_within() {
   return 1
 }
 
-# The bytes i2c-tools read from register $3 on, $4 of them, as "xx xx ...".
+# The bytes i2c-tools read from register $3 on, $4 of them, as "xx xx ...": i2cdump's read
+# byte data of each register, in one run (QEMU's i801 gets the last byte of an I2C block read
+# wrong, so no block read here).
 tool_bytes() { # BUS ADDRESS REGISTER COUNT
-  local register=$3 end=$(($3 + $4)) bytes=
-  while [ "$register" -lt "$end" ]; do
-    bytes="$bytes $(i2cget -y "$1" "$2" "$register" b 2>&1 | sed 's/^0x//')"
-    register=$((register + 1))
-  done
-  echo "${bytes# }"
+  i2cdump -y -r "$(($3))-$(($3 + $4 - 1))" "$1" "$2" b | awk 'NR > 1 {
+    for (i = 0; i < 16; ++i) {
+      byte = substr($0, 5 + 3 * i, 2)
+      if (byte ~ /^([0-9a-f][0-9a-f]|XX)$/) printf "%s%s", n++ ? " " : "", byte
+    } } END { print "" }'
 }
 
 # --- on an SMBus-only adapter, the SMBus transfers that put the same bytes on the bus;
 # the slave at $2 is a register file: send byte sets its pointer, receive byte reads on.
 smbus_equivalents() { # BUS ADDRESS
-  local bus=$1 address=$2 count value data expected
+  local bus=$1 address=$2 count value data expected got
   start_driver BRIDGE_I2C="$bus"
   call DllInit
   check "DllInit" 0 "$answer"
@@ -127,23 +134,34 @@ smbus_equivalents() { # BUS ADDRESS
   check "write of 2 bytes (write byte data)" 0 "$answer"
   check "i2cget reads what it wrote" 0xa5 "$(i2cget -y "$bus" "$address" 0x11 b 2>&1)"
 
-  local bad=
+  # Each count first through i2cset (the bytes inverted), then through the library: the same
+  # answer, and the library's bytes read back. An adapter may fail some counts (QEMU's i801
+  # times out on 32 data bytes): then the library's answer is -2, as for any kernel error.
+  local bad= tools inverted
   for count in 3 4 8 17 32 33; do
     data=
+    inverted=
     expected=
     value=1
     while [ "$value" -lt "$count" ]; do
       byte=$(((count * 7 + value) & 255))
       data="$data $byte"
+      inverted="$inverted $((255 - byte))"
       expected="$expected $(printf %02x "$byte")"
       value=$((value + 1))
     done
+    if i2cset -y "$bus" "$address" 0x40 $inverted i 2>/dev/null; then tools=0; else tools=-2; fi
     call WriteI2cData "$address" $speed 0x40 $data
-    [ "$answer" = 0 ] || { bad="$bad $count:$answer"; continue; }
-    [ "$(tool_bytes "$bus" "$address" 0x40 $((count - 1)))" = "${expected# }" ] ||
-      bad="$bad $count:bytes"
+    if [ "$answer" != "$tools" ]; then
+      bad="$bad $count:$answer/i2cset:$tools"
+      continue
+    fi
+    [ "$tools" = 0 ] || { info "a write of $count bytes fails here, through i2cset too"; continue; }
+    got=$(tool_bytes "$bus" "$address" 0x40 $((count - 1)))
+    [ "$got" = "${expected# }" ] || bad="$bad $count:[$got]"
   done
-  check "write of 3 to 33 bytes (I2C block write) as i2cget reads it back" "" "${bad# }"
+  check "write of 3 to 33 bytes (I2C block write) as i2cset answers and i2cget reads back" "" "${bad# }"
+  [ -z "$bad" ] || i2cdump -y "$bus" "$address" b | sed 's/^/# i2cdump: /'
 
   call ReadI2cData "$address" 2 $speed
   check "read of 2 bytes has no SMBus equivalent" -3 "$answer"
@@ -386,8 +404,16 @@ for module in i2c-dev i2c-i801 at24 vhci-hcd i2c-tiny-usb viperboard i2c-viperbo
 done
 echo 7 >/proc/sys/kernel/printk
 
+# Each group's time, for the log.
+group_started=
+begin() {
+  [ -n "$group_started" ] && info "took $(seconds $(($(centiseconds) - group_started))) s"
+  group=$1
+  group_started=$(centiseconds)
+}
+
 if wanted i801; then
-  group=i801
+  begin i801
   bus=$(bus_named "SMBus I801") || fail "no i801 adapter"
   info "adapter i2c-$bus: $(cat /sys/bus/i2c/devices/i2c-"$bus"/name)"
   smbus_equivalents "$bus" 0x50
@@ -402,7 +428,7 @@ if wanted i801; then
 fi
 
 if wanted stub; then
-  group=stub
+  begin stub
   modprobe i2c-stub chip_addr=0x50,0x52 || fail "modprobe i2c-stub"
   bus=$(bus_named "SMBus stub driver") || fail "no i2c-stub adapter"
   info "adapter i2c-$bus: $(cat /sys/bus/i2c/devices/i2c-"$bus"/name)"
@@ -414,7 +440,7 @@ if wanted stub; then
 fi
 
 if wanted user; then
-  group=user
+  begin user
   bus=$(bus_named "SMBus stub driver") || bus=$(bus_named "SMBus I801")
   chmod 0600 /dev/i2c-"$bus"
   answers=$(printf 'DllInit\nReadI2cData 0x50 1 %s\n' $speed |
@@ -427,16 +453,16 @@ fi
 
 for kind in tiny viper; do
   wanted "$kind" || continue
-  group=$kind
+  begin "$kind"
   case $kind in
   tiny) usb_adapter tiny-usb "i2c-tiny-usb" i2c-tiny-usb 1024 ;;
   viper) usb_adapter viperboard "viperboard" viperboard-i2c 503 ;;
   esac
 done
 if wanted reset; then
-  group=reset
+  begin reset
   usb_reset tiny-usb "i2c-tiny-usb"
   usb_reset viperboard "viperboard"
 fi
-
+begin end
 echo "INFO checks ended at $(cut -d' ' -f1 /proc/uptime) s after boot"
