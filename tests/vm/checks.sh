@@ -336,6 +336,69 @@ usb_gpio_adc() {
     "0 $(cat "$iio"/in_voltage0_raw) $(cat "$iio"/in_voltage1_raw) $(cat "$iio"/in_voltage2_raw)" "$answer"
 }
 
+# Every other function once, each answer as the library's README says for a USB adapter:
+# the identity from the USB parent's sysfs, -3 where no generic interface holds the setting.
+every_function() {
+  local attributes power wakeup current serial_enabled=0 mismatches= call expected
+  attributes=$((0x$(cat "$usb"/bmAttributes)))
+  power=$(((attributes >> 6) & 1))
+  wakeup=$(((attributes >> 5) & 1))
+  current=$(sed 's/mA//' "$usb"/bMaxPower)
+  [ -e "$usb"/serial ] && serial_enabled=1
+  while IFS='|' read -r call expected; do
+    [ -n "$call" ] || continue
+    call $call
+    echo "# $call -> $answer"
+    [ "$expected" = "*" ] && case "$answer" in -* | timeout | error*) ;; *) continue ;; esac
+    [ "${answer% }" = "$expected" ] || mismatches="$mismatches; $call: $answer (expected $expected)"
+  done <<EOF
+GetUsbVid|$((0x$(cat "$usb"/idVendor)))
+GetUsbPid|$((0x$(cat "$usb"/idProduct)))
+SetUsbVidPid 0x1209 1|-3
+GetUsbPowerSource|$power
+SetUsbPowerSource 0|-3
+GetUsbRemoteWakeupEnable|$wakeup
+SetUsbRemoteWakeupEnable 0|-3
+GetUsbCurrentRequirement|$current
+SetUsbCurrentRequirement 100|-3
+GetSerialNumberEnumerationEnable|$serial_enabled
+SetSerialNumberEnumerationEnable 1|-3
+GetConnectionStatus|1
+GetDevCount|1
+GetUsbStringManufacturer|0 $(cat "$usb"/manufacturer)
+GetUsbStringDescriptor|0 $(cat "$usb"/product)
+GetSerialNumber|0 $(cat "$usb"/serial)
+GetFactorySerialNumber|-3
+GetFirmwareVersion|*
+GetHardwareVersion|-3
+GetInterruptPinMode 1|-3
+SetInterruptPinMode 1 0|-3
+GetClockPinDividerValue 1|-3
+GetClockPinDutyCycle 1|-3
+SetClockPinConfiguration 1 1 0|-3
+GetDacVoltageReference|-3
+SetDacVoltageReference 1 0|-3
+GetDacValue|-3
+SetDacValue 1 0|-3
+GetAdcVoltageReference|-3
+SetAdcVoltageReference 1 0|-3
+GetInitialPinValueLedUartTx|-3
+SetInitialPinValueLedUartTx 0|-3
+GetInitialPinValueLedUartRx|-3
+SetInitialPinValueLedUartRx 0|-3
+GetInitialPinValueLedI2c|-3
+SetInitialPinValueLedI2c 0|-3
+GetInitialPinValueSspnd|-3
+SetInitialPinValueSspnd 0|-3
+GetInitialPinValueUsbcfg|-3
+SetInitialPinValueUsbcfg 0|-3
+ClearInterruptPinState|-3
+SetGpPinConfiguration 1 0 0 0 0 1 1 1 1 0 0 0 0|0
+StopI2cDataTransfer|0
+EOF
+  check "every other function answers as documented" "" "${mismatches#; }"
+}
+
 # One adapter's checks, from attach to unplug; the reset is left for the end.
 usb_adapter() { # KIND ADAPTER-NAME I2C-DRIVER LONGEST-WRITE
   local kind=$1 name=$2 i2c_driver=$3 longest=$4 noack held after bound
@@ -346,7 +409,10 @@ usb_adapter() { # KIND ADAPTER-NAME I2C-DRIVER LONGEST-WRITE
   call GetUsbVid
   check "GetUsbVid as sysfs" "$(printf %d 0x"$(cat "$usb"/idVendor)")" "$answer"
   usb_data "$bus" "$longest"
-  [ "$kind" = viperboard ] && usb_gpio_adc
+  if [ "$kind" = viperboard ]; then
+    usb_gpio_adc
+    every_function
+  fi
   stop_driver
   # gpioget requests the lines, which the library may hold while it runs.
   [ "$kind" = viperboard ] &&
