@@ -74,15 +74,8 @@ fi
 for target in bridge-linux vm-bridge-driver vm-i2c-errno; do
   cmake --build "$build" --target "$target" >/dev/null
 done
-emulator=
-if cmake --build "$build" --target help 2>/dev/null | grep -q '^usbip-adapter:'; then
-  cmake --build "$build" --target usbip-adapter >/dev/null
-  emulator=$(find "$build" -maxdepth 3 -type f -name usbip-adapter -perm -u+x | head -n 1)
-elif [ -f tests/vm/usbip/usbip-adapter.c ]; then
-  mkdir -p "$out"
-  gcc -static -O2 -Wall -Wextra -o "$out/usbip-adapter" tests/vm/usbip/*.c
-  emulator=$out/usbip-adapter
-fi
+cmake --build "$build" --target usbip-adapter >/dev/null
+emulator=$(find "$build" -maxdepth 3 -type f -name usbip-adapter -perm -u+x | head -n 1)
 [ -f "$library" ] || { echo "vm: no library at $library" >&2; exit 1; }
 
 # --- the initramfs
@@ -112,7 +105,7 @@ done
 copy_with_libraries "$library" /opt/bridge/libbridge-linux.so
 copy_with_libraries "$build/vm-bridge-driver" /opt/bridge/vm-bridge-driver
 copy_with_libraries "$build/vm-i2c-errno" /opt/bridge/vm-i2c-errno
-[ -n "$emulator" ] && copy_with_libraries "$emulator" /usr/bin/usbip-adapter
+copy_with_libraries "$emulator" /usr/bin/usbip-adapter
 
 # The modules and everything they need, as modules.dep lists it; compressed ones unpacked.
 wanted=(i2c-dev i2c-i801 i2c-stub at24 usbip-core vhci-hcd i2c-tiny-usb viperboard
