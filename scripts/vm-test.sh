@@ -42,7 +42,12 @@ fi
 if [ ! -d "$cache/$package" ]; then
   echo "== vm: fetching $package"
   rm -rf "$cache/unpack" && mkdir -p "$cache/unpack"
-  (cd "$cache/unpack" && apt-get download "$package" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  # apt's own user cannot write here, so it downloads as root and says so: not worth a line.
+  fetch() {
+    (cd "$cache/unpack" && apt-get download -q "$package" 2>&1 | grep -v 'unsandboxed' || true)
+    ls "$cache"/unpack/"$package"_*.deb >/dev/null 2>&1
+  }
+  fetch || { apt-get update -qq && fetch; } || { echo "vm: cannot download $package" >&2; exit 1; }
   dpkg-deb -x "$cache"/unpack/"$package"_*.deb "$cache/unpack/tree"
   mv "$cache/unpack/tree" "$cache/$package"
   rm -rf "$cache/unpack"
