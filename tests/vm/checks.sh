@@ -431,7 +431,15 @@ usb_adapter() { # KIND ADAPTER-NAME I2C-DRIVER LONGEST-WRITE
     echo "$(basename "$bound")" >/sys/bus/"$(basename "$(readlink -f "$bound/subsystem")")"/drivers/"$i2c_driver"/bind 2>/dev/null
   fi
   bus=$(bus_named "$name") || { fail "$i2c_driver did not bind again"; detach; return 0; }
-  teardown_while_idle "USB detach (the emulator ended)" "$bus" "$usb" kill "$emulator_pid"
+  # Two ways out: the device's server ends, or the host controller lets the port go.
+  if [ "$kind" = tiny-usb ]; then
+    teardown_while_idle "USB detach (the emulator ended)" "$bus" "$usb" kill "$emulator_pid"
+  else
+    local port
+    port=$(sed -n 's/.*attached to vhci port \([0-9]*\).*/\1/p' /tmp/emulator.err | tail -n 1)
+    teardown_while_idle "USB detach (vhci-hcd's detach of port $port)" "$bus" "$usb" \
+      sh -c "echo $port >/sys/devices/platform/vhci_hcd.0/detach"
+  fi
   after=$after_row
   detach
   echo "TABLE $i2c_driver | $noack | $after (detach) | $held"
@@ -461,7 +469,27 @@ usb_reset() { # KIND ADAPTER-NAME
   call ReadI2cData 0x48 2 $speed
   check "the adapter answers after the reset" "0 c0 c1" "$answer"
   stop_driver
-  [ -n "$reset_hung" ] || detach
+  [ -n "$reset_hung" ] || unplug_under_open_node "$2"
+}
+
+# What a transfer on a node opened before the unplug gets from the kernel (the teardown waits
+# for that node to close, which is why the library holds none while idle).
+unplug_under_open_node() { # ADAPTER-NAME
+  bus=$(bus_named "$1") || { fail "no $1 adapter after the reset"; detach; return 0; }
+  rm -f /tmp/hold && mkfifo /tmp/hold
+  "$errno_probe" /dev/i2c-"$bus" 0x50 wait </tmp/hold >/tmp/held.out &
+  local probe=$!
+  exec 5>/tmp/hold
+  while ! grep -q open /tmp/held.out; do usleep 20000; done
+  kill "$emulator_pid"
+  sleep 1
+  echo go >&5
+  exec 5>&-
+  wait "$probe"
+  gone_within "$usb" 500 || fail "the USB device stays after the open node closed"
+  sed 's/^/# emulator: /' /tmp/emulator.err
+  : >/tmp/emulator.err
+  echo "TABLE $1 | a node opened before the unplug: $(tail -n 1 /tmp/held.out)"
 }
 
 echo "INFO kernel $(uname -r), library $(basename "$library")"

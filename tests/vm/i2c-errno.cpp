@@ -52,10 +52,10 @@ int main(int argc, char **argv)
       return 1;
   }
   unsigned long functions = 0;
-  if (ioctl(node, I2C_FUNCS, &functions) < 0) {
-    std::printf("funcs=%s\n", Outcome(-1).c_str());
-    return 1;
-  }
+  // A driver may ask its device for the functions, and a device that is gone offers none:
+  // then try both transfers.
+  if (ioctl(node, I2C_FUNCS, &functions) < 0 || functions == 0)
+    functions = I2C_FUNC_I2C | I2C_FUNC_SMBUS_READ_BYTE;
   const int slave = ioctl(node, I2C_SLAVE, address);
   std::string answer = "slave=" + Outcome(slave);
   if (slave < 0)
