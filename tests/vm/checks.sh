@@ -76,6 +76,7 @@ stack_of() { sed 's/^/# stack: /' "/proc/$1/stack" 2>/dev/null; }
 timed() {
   local budget=$1 start pid
   shift
+  background=
   start=$(centiseconds)
   "$@" &
   pid=$!
