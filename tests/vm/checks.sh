@@ -229,7 +229,7 @@ teardown_while_idle() { # WHAT BUS PATH-THAT-GOES COMMAND...
     took=$(($(centiseconds) - before))
     pass "$what completes within a second with the library idle ($(seconds "$took") s)"
   else
-    fail "$what is still waiting after a second with the library idle"
+    fail "$what has not completed after a second with the library idle"
     dmesg | tail -n 5 | sed 's/^/# kernel: /'
     [ -n "$background" ] && stack_of "$background"
     call GetConnectionStatus
@@ -531,12 +531,15 @@ if wanted stub; then
   no_acknowledge "$bus" 0x30 0x50
   stub_noack=$noack_row
   held_address "$bus" 0x52
-  echo "TABLE i2c-stub | $stub_noack | - | $held_row"
+  # A module the library's open node holds cannot be removed (rmmod answers "in use").
+  teardown_while_idle "rmmod i2c-stub" "$bus" /sys/module/i2c_stub rmmod i2c_stub
+  echo "TABLE i2c-stub | $stub_noack | $after_row (rmmod) | $held_row"
 fi
 
 if wanted user; then
   begin user
-  bus=$(bus_named "SMBus stub driver") || bus=$(bus_named "SMBus I801")
+  [ -e /sys/module/i2c_stub ] || modprobe i2c-stub chip_addr=0x50
+  bus=$(bus_named "SMBus stub driver")
   chmod 0600 /dev/i2c-"$bus"
   answers=$(printf 'DllInit\nReadI2cData 0x50 1 %s\n' $speed |
     su panel -s /bin/sh -c "BRIDGE_I2C=$bus $driver $library" 2>/dev/null | tr '\n' ' ')
