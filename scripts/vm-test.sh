@@ -33,10 +33,15 @@ started=$(date +%s)
 kernel_package() {
   apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ {print $2; exit}'
 }
-mkdir -p "$cache"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
+  "${as_root[@]}" mkdir -p "$cache"
+  "${as_root[@]}" chown "$(id -u):$(id -g)" "$cache"
+fi
 package=$(kernel_package)
 if [ -z "$package" ]; then
-  apt-get update -qq
+  "${as_root[@]}" apt-get update -qq
   package=$(kernel_package)
 fi
 if [ ! -d "$cache/$package" ]; then
@@ -47,7 +52,8 @@ if [ ! -d "$cache/$package" ]; then
     (cd "$cache/unpack" && apt-get download -q "$package" 2>&1 | grep -v 'unsandboxed' || true)
     ls "$cache"/unpack/"$package"_*.deb >/dev/null 2>&1
   }
-  fetch || { apt-get update -qq && fetch; } || { echo "vm: cannot download $package" >&2; exit 1; }
+  fetch || { "${as_root[@]}" apt-get update -qq && fetch; } ||
+    { echo "vm: cannot download $package" >&2; exit 1; }
   dpkg-deb -x "$cache"/unpack/"$package"_*.deb "$cache/unpack/tree"
   mv "$cache/unpack/tree" "$cache/$package"
   rm -rf "$cache/unpack"
