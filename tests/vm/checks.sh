@@ -172,7 +172,7 @@ smbus_equivalents() { # BUS ADDRESS
 }
 
 # --- no acknowledge: -5, and the adapter still answers
-no_acknowledge() { # BUS EMPTY-ADDRESS GOOD-ADDRESS DRIVER-NAME
+no_acknowledge() { # BUS EMPTY-ADDRESS GOOD-ADDRESS
   local bus=$1 empty=$2 good=$3 kernel
   kernel=$("$errno_probe" /dev/i2c-"$bus" "$empty")
   info "no acknowledge at $empty, the kernel: $kernel"
@@ -447,7 +447,7 @@ usb_adapter() { # KIND ADAPTER-NAME I2C-DRIVER LONGEST-WRITE
 }
 
 # ResetDevice returns, and the adapter answers again, found anew under the same USB device.
-usb_reset() { # KIND ADAPTER-NAME
+usb_reset() { # KIND ADAPTER-NAME I2C-DRIVER
   if [ -n "$reset_hung" ]; then
     fail "$1: not tried, as an earlier reset still hangs in the kernel"
     return 0
@@ -470,12 +470,12 @@ usb_reset() { # KIND ADAPTER-NAME
   call ReadI2cData 0x48 2 $speed
   check "the adapter answers after the reset" "0 c0 c1" "$answer"
   stop_driver
-  [ -n "$reset_hung" ] || unplug_under_open_node "$2"
+  [ -n "$reset_hung" ] || unplug_under_open_node "$2" "$3"
 }
 
 # What a transfer on a node opened before the unplug gets from the kernel (the teardown waits
 # for that node to close, which is why the library holds none while idle).
-unplug_under_open_node() { # ADAPTER-NAME
+unplug_under_open_node() { # ADAPTER-NAME I2C-DRIVER
   bus=$(bus_named "$1") || { fail "no $1 adapter after the reset"; detach; return 0; }
   rm -f /tmp/hold && mkfifo /tmp/hold
   "$errno_probe" /dev/i2c-"$bus" 0x50 wait </tmp/hold >/tmp/held.out &
@@ -490,7 +490,7 @@ unplug_under_open_node() { # ADAPTER-NAME
   gone_within "$usb" 500 || fail "the USB device stays after the open node closed"
   sed 's/^/# emulator: /' /tmp/emulator.err
   : >/tmp/emulator.err
-  echo "TABLE $1 | a node opened before the unplug: $(tail -n 1 /tmp/held.out)"
+  echo "TABLE $2 | a node opened before the unplug: $(tail -n 1 /tmp/held.out)"
 }
 
 echo "INFO kernel $(uname -r), library $(basename "$library")"
@@ -559,8 +559,8 @@ for kind in tiny viper; do
 done
 if wanted reset; then
   begin reset
-  usb_reset tiny-usb "i2c-tiny-usb"
-  usb_reset viperboard "viperboard"
+  usb_reset tiny-usb "i2c-tiny-usb" i2c-tiny-usb
+  usb_reset viperboard "viperboard" viperboard-i2c
 fi
 begin end
 echo "INFO checks ended at $(cut -d' ' -f1 /proc/uptime) s after boot"
