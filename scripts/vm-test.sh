@@ -7,23 +7,24 @@
 #
 #   scripts/vm-test.sh [--library PATH] [--build DIR] [--timeout SECONDS] [--only GROUPS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
 
-build=build/default
+build=
 library=
 timeout=300
 only=
 while [ $# -gt 0 ]; do
   case "$1" in
   --library) library=$(realpath "$2"); shift 2 ;;
-  --build) build=$2; shift 2 ;;
+  --build) build=$(realpath "$2"); shift 2 ;;
   --timeout) timeout=$2; shift 2 ;;
   --only) only=$2; shift 2 ;;
   *) echo "usage: $0 [--library PATH] [--build DIR] [--timeout SECONDS] [--only GROUPS]" >&2; exit 2 ;;
   esac
 done
-[ -n "$library" ] || library=$root/$build/libbridge-linux.so
+cd "$(dirname "$0")/.."
+root=$PWD
+[ -n "$build" ] || build=$root/build/default
+[ -n "$library" ] || library=$build/libbridge-linux.so
 
 cache=/var/cache/bridge-panel/vm
 out=$root/build/vm
@@ -180,6 +181,7 @@ timeout --kill-after=10 "$timeout" qemu-system-x86_64 -machine q35 -accel tcg -s
 finished=$(date +%s)
 
 # --- the summary
+touch "$results"
 tr -d '\r' <"$results" >"$results.tmp" && mv "$results.tmp" "$results"
 if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
   echo "vm: the machine did not power off within $timeout s (hard timeout)"
