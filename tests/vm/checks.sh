@@ -310,8 +310,7 @@ usb_data() { # BUS LONGEST-WRITE
 # GPIO direction and value equal to gpioinfo and gpioget, the ADC equal to sysfs.
 usb_gpio_adc() {
   local directions line iio
-  chip=$(basename "$(ls -d "$usb"/*/*/gpiochip* 2>/dev/null | head -n 1)")
-  info "GPIO chips under it: $(ls -d "$usb"/*/*/gpiochip* | xargs -n1 basename | tr '\n' ' ')"
+  info "GPIO chips: $(gpiodetect | tr '\n' ' '); GP0 to GP3 on $chip"
   call GetGpPinConfiguration 1
   directions=$(gpioinfo "$chip" | awk '/line +[0-3]:/ { printf "%s%s", n++ ? " " : "", $0 ~ /output/ ? "00" : "01" }')
   check "directions of GP0 to GP3 as gpioinfo $chip shows them" "$directions" \
@@ -404,7 +403,10 @@ EOF
 usb_adapter() { # KIND ADAPTER-NAME I2C-DRIVER LONGEST-WRITE
   local kind=$1 name=$2 i2c_driver=$3 longest=$4 noack held after bound
   attach "$kind" "$name" || return 0
-  start_driver
+  # The viperboard has two GPIO chips: the key names port A, so that the tools read the same.
+  chip=
+  [ "$kind" = viperboard ] && chip=$(gpiodetect | awk '/\[viperboard gpio a\]/ { print $1 }')
+  if [ -n "$chip" ]; then start_driver BRIDGE_GPIO="$chip"; else start_driver; fi
   call DllInit
   check "DllInit takes the one adapter under a USB device" 0 "$answer"
   call GetUsbVid
