@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test, in the default build and
-# in the sanitizer build (address and undefined behaviour), then builds and checks the Debian
-# package, then a short run of each fuzz target.
+# in the sanitizer build (address and undefined behaviour), then the VM test of the Linux
+# library on the kernel's own drivers, then builds and checks the Debian package, then a short
+# run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,6 +17,10 @@ for preset in default sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The library on the kernel's own drivers, in a virtual machine (tests/vm/README.md).
+echo "== vm test"
+scripts/vm-test.sh
 
 # The Debian package, built once from a clean copy of the tracked files, and its checks.
 scripts/check-package.sh

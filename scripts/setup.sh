@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
   umockdev libumockdev-dev i2c-tools
+  qemu-system-x86 seabios busybox-static cpio kmod gpiod
   build-essential debhelper dpkg-dev lintian desktop-file-utils appstream ccache
 )
 
