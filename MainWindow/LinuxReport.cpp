@@ -132,8 +132,8 @@ QString ExplainLinuxReport(const LinuxReport &report, const QString &configFile)
   if (report.iio.present && report.iio.code != 0)
     lines << SideLine("IIO (ADC and DAC)", report.iio);
   if (!report.notes.isEmpty())
-    lines << QStringLiteral("The library's messages:") << report.notes;
-  return lines.join(QLatin1Char('\n'));
+    lines << QStringLiteral("The library's messages:\n") + report.notes.join(QLatin1Char('\n'));
+  return lines.join(QStringLiteral("\n\n"));
 }
 
 KeyChoice LastingKey(const ReportAdapter &adapter, const QList<ReportAdapter> &all)

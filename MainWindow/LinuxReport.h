@@ -43,8 +43,8 @@ LinuxReport ParseLinuxReport(const QString &text);
 // "i2c-7 My USB adapter" for the adapter in use, empty when none is.
 QString AdapterInUse(const LinuxReport &report);
 
-// Why DllInit answered as it did and what the user can do, in plain lines. configFile is the
-// library's configuration file as the user should see it.
+// Why DllInit answered as it did and what the user can do, in paragraphs of plain text. configFile
+// is the library's configuration file as the user should see it.
 QString ExplainLinuxReport(const LinuxReport &report, const QString &configFile);
 
 // For a node the user may not open: which group or rule gives access.

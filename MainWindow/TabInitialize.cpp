@@ -55,7 +55,7 @@ QString ConfigFile()
 class AdapterBox : public QGroupBox {
 public:
   AdapterBox(ReportFunction report, SaveKeyFunction saveKey, QWidget *parent)
-      : QGroupBox(QStringLiteral("Adapter"), parent), report(report), saveKey(saveKey)
+      : QGroupBox(QStringLiteral("I2C adapter"), parent), report(report), saveKey(saveKey)
   {
     setObjectName(QStringLiteral("GroupBox_Adapter"));
     explanation->setObjectName(QStringLiteral("Memo_Adapter_Report"));
@@ -66,7 +66,8 @@ public:
     adapters->setHorizontalHeaderLabels({QStringLiteral("Bus"), QStringLiteral("Name"),
                                          QStringLiteral("USB VID:PID"), QStringLiteral("Serial")});
     adapters->verticalHeader()->hide();
-    adapters->horizontalHeader()->setStretchLastSection(true);
+    adapters->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    adapters->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     adapters->setEditTriggers(QAbstractItemView::NoEditTriggers);
     adapters->setSelectionBehavior(QAbstractItemView::SelectRows);
     adapters->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -105,7 +106,6 @@ public:
       if (last.result == 0 && adapter.bus == last.chosen)
         adapters->selectRow(row);
     }
-    adapters->resizeColumnsToContents();
     const bool any = !last.adapters.isEmpty();
     adapters->setVisible(any);
     use->setVisible(any);
