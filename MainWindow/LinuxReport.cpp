@@ -22,8 +22,11 @@ const ReportAdapter *Chosen(const LinuxReport &report)
   return nullptr;
 }
 
+// What the GPIO or IIO side uses, or its code and why.
 QString SideLine(const char *what, const ReportSide &side)
 {
+  if (side.code == 0)
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), side.reason);
   return QStringLiteral("%1: %2, %3").arg(QLatin1String(what)).arg(side.code).arg(side.reason);
 }
 
@@ -127,9 +130,9 @@ QString ExplainLinuxReport(const LinuxReport &report, const QString &configFile)
       keys << QStringLiteral("%1=%2 (%3)").arg(key.name, key.value, key.source);
     lines << QStringLiteral("Keys in effect: ") + keys.join(QStringLiteral(", "));
   }
-  if (report.gpio.present && report.gpio.code != 0)
+  if (report.gpio.present)
     lines << SideLine("GPIO (GP0 to GP3)", report.gpio);
-  if (report.iio.present && report.iio.code != 0)
+  if (report.iio.present)
     lines << SideLine("IIO (ADC and DAC)", report.iio);
   if (!report.notes.isEmpty())
     lines << QStringLiteral("The library's messages:\n") + report.notes.join(QLatin1Char('\n'));
