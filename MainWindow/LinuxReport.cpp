@@ -30,6 +30,28 @@ QString SideLine(const char *what, const ReportSide &side)
   return QStringLiteral("%1: %2, %3").arg(QLatin1String(what)).arg(side.code).arg(side.reason);
 }
 
+// The library's messages but the one that repeats the reason, with the adapter list indented
+// under it, which the tab shows already.
+QStringList NewNotes(const LinuxReport &report)
+{
+  QString reason = report.reason;
+  if (reason.endsWith(QLatin1Char('.')))
+    reason.chop(1);
+  QStringList notes;
+  bool underReason = false;
+  for (const QString &note : report.notes) {
+    if (!reason.isEmpty() && note.startsWith(reason)) {
+      underReason = true;
+      continue;
+    }
+    if (underReason && note.startsWith(QLatin1Char(' ')))
+      continue;
+    underReason = false;
+    notes << note;
+  }
+  return notes;
+}
+
 } // namespace
 
 LinuxReport ParseLinuxReport(const QString &text)
@@ -134,8 +156,9 @@ QString ExplainLinuxReport(const LinuxReport &report, const QString &configFile)
     lines << SideLine("GPIO (GP0 to GP3)", report.gpio);
   if (report.iio.present)
     lines << SideLine("IIO (ADC and DAC)", report.iio);
-  if (!report.notes.isEmpty())
-    lines << QStringLiteral("The library's messages:\n") + report.notes.join(QLatin1Char('\n'));
+  const QStringList notes = NewNotes(report);
+  if (!notes.isEmpty())
+    lines << QStringLiteral("The library's messages:\n") + notes.join(QLatin1Char('\n'));
   return lines.join(QStringLiteral("\n\n"));
 }
 

@@ -7,6 +7,7 @@
 #include "LinuxReport.h"
 #include "ui_Unit1.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,10 +43,15 @@ QString ReadReport(ReportFunction report)
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(qstrnlen(text.data(), text.size())));
 }
 
+// The library's configuration file, as a user would type it.
 QString ConfigFile()
 {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/bridge-panel/linux-bridge.conf");
+  QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                 QStringLiteral("/bridge-panel/linux-bridge.conf");
+  const QString home = QDir::homePath() + QLatin1Char('/');
+  if (home.size() > 1 && file.startsWith(home))
+    file.replace(0, home.size(), QStringLiteral("~/"));
+  return file;
 }
 
 } // namespace

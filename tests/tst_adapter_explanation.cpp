@@ -145,11 +145,12 @@ private slots:
         << QByteArray("result\t0\nadapter\t7\tMy USB adapter\t1209:0001\tS1\nchosen\t7\n"
                       "gpio\t-3\tno GPIO chip under the adapter's USB device\n"
                       "iio\t0\tiio:device0 \"fake-adc\", 3 ADC channels\n"
-                      "note\tBRIDGE_GPIO ignored\n")
+                      "reason\tthe reason.\nnote\tthe reason. Adapters:\nnote\t  i2c-7\n"
+                      "note\tBRIDGE_GPIO ignored\nnote\t  indented\n")
         << QStringList{"In use: i2c-7 \"My USB adapter\", USB 1209:0001, serial S1.",
                        "GPIO (GP0 to GP3): -3, no GPIO chip under the adapter's USB device",
                        "IIO (ADC and DAC): iio:device0 \"fake-adc\", 3 ADC channels",
-                       "The library's messages:\nBRIDGE_GPIO ignored"}
+                       "The library's messages:\nBRIDGE_GPIO ignored\n  indented"}
         << QStringList{"7|My USB adapter|1209:0001|S1"} << "Form1 - i2c-7 My USB adapter";
     QTest::newRow("gpio chip denied")
         << 0

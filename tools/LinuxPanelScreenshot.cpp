@@ -18,6 +18,9 @@ int main(int argc, char *argv[])
     return 2;
   }
   LinuxFakeAdapter noAdapter;
+  // The configuration file shows as a user's own, and no real one is read.
+  qputenv("HOME", QByteArray::fromStdString(noAdapter.Root()));
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(noAdapter.Root() + "/.config"));
   const QString failure = BindBridge(QStringLiteral(LINUX_LIBRARY));
   if (!failure.isEmpty()) {
     std::fprintf(stderr, "%s\n", qPrintable(failure));
