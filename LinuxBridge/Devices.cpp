@@ -70,24 +70,11 @@ template <typename T> void SortByNumber(std::vector<T> &list)
   std::sort(list.begin(), list.end(), [](const T &a, const T &b) { return a.number < b.number; });
 }
 
-// Cuts what a terminal could take as a control sequence out of a name read from sysfs.
-std::string Printable(const std::string &text)
-{
-  std::string shown = text;
-  for (char &c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-      c = '?';
-  return shown;
-}
-
 // Unicode code points of the Windows-1252 bytes 0x80..0x9F; 0 where the byte is unassigned.
 constexpr std::array<char32_t, 32> Windows1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// The lowest code point that needs a sequence of 1..4 bytes.
-constexpr std::array<char32_t, 5> Utf8Lowest = {0, 0, 0x80, 0x800, 0x10000};
 
 char Windows1252Byte(char32_t code)
 {
@@ -227,24 +214,10 @@ std::string Utf8ToWindows1252(const std::string &text)
 {
   std::string bytes;
   for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80         ? 1
-                          : (lead >> 5) == 6  ? 2
-                          : (lead >> 4) == 14 ? 3
-                          : (lead >> 3) == 30 ? 4
-                                              : 0;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = length > 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // Overlong forms and surrogates are not characters either.
-    valid =
-        valid && code >= Utf8Lowest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    bytes += valid ? Windows1252Byte(code) : '?';
-    i += valid ? length : 1;
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(text, i, code);
+    bytes += length ? Windows1252Byte(code) : '?';
+    i += length ? length : 1;
   }
   return bytes;
 }

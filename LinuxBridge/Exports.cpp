@@ -1,5 +1,7 @@
-// The library's C interface: one thin wrapper per function of the list over the one bridge.
+// The library's C interface: one thin wrapper per function of the list over the one bridge,
+// and the library's own two functions beside the list.
 #include "BridgeFunctions.h"
+#include "Keys.h"
 #include "LinuxBridge.h"
 
 namespace {
@@ -13,3 +15,15 @@ lnx::LinuxBridge bridgeState;
     return bridgeState.name args;                                                                  \
   }
 BRIDGE_FUNCTIONS(LNX_EXPORT_FUNCTION)
+
+// What the last DllInit found, as tab-separated lines; the length of the whole report.
+BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeReport(char *text, int32_t size)
+{
+  return bridgeState.Report(text, size);
+}
+
+// Stores KEY=VALUE in the library's configuration file; the running choice stays.
+BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeSaveKey(const char *key, const char *value)
+{
+  return lnx::SaveKey(key, value);
+}

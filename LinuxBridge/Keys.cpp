@@ -2,7 +2,9 @@
 
 #include "LinuxCodes.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,15 +27,10 @@ bool StartsWith(std::string_view text, std::string_view prefix)
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// A value may hold any printable text up to its length limit, never a control character.
+// A value may hold any printable UTF-8 text up to its length limit, never a control character.
 bool Acceptable(std::string_view value)
 {
-  if (value.empty() || value.size() > KeyValueMaxLength)
-    return false;
-  for (unsigned char c : value)
-    if (c < 0x20 || c == 0x7F)
-      return false;
-  return true;
+  return !value.empty() && value.size() <= KeyValueMaxLength && Printable(value) == value;
 }
 
 std::optional<unsigned> Number(std::string_view text)
@@ -85,15 +82,89 @@ std::optional<NumberOrName> Named(std::string_view value, std::string_view prefi
   return NumberOrName{std::nullopt, std::string(value)};
 }
 
-std::string ReadSmallFile(const std::string &path)
+} // namespace
+
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t &code)
 {
+  // The lowest code point that needs a sequence of 1..4 bytes.
+  constexpr char32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const size_t length = lead < 0x80         ? 1
+                        : (lead >> 5) == 6  ? 2
+                        : (lead >> 4) == 14 ? 3
+                        : (lead >> 3) == 30 ? 4
+                                            : 0;
+  if (length == 0 || i + length > text.size())
+    return 0;
+  code = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80)
+      return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  // Overlong forms and surrogates are not characters either.
+  const bool valid = code >= lowest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+  return valid ? length : 0;
+}
+
+std::string Printable(std::string_view text)
+{
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(text, i, code);
+    // C0, DEL and C1 controls.
+    if (length == 0 || code < 0x20 || (code >= 0x7F && code < 0xA0))
+      shown += '?';
+    else
+      shown.append(text.substr(i, length));
+    i += length ? length : 1;
+  }
+  return shown;
+}
+
+std::string Quoted(std::string_view value)
+{
+  return "\"" + Printable(value.substr(0, KeyValueMaxLength)) + "\"";
+}
+
+std::map<std::string, std::string> ParseConfig(std::string_view text,
+                                               std::vector<std::string> *notes)
+{
+  std::map<std::string, std::string> values;
+  for (int number = 1; !text.empty(); ++number) {
+    const auto end = text.find('\n');
+    const std::string_view line = Trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const auto equals = line.find('=');
+    if (line.empty() || line[0] == '#')
+      continue;
+    if (equals == std::string_view::npos) {
+      if (notes)
+        notes->push_back("line " + std::to_string(number) + " of " + ConfigFilePath() +
+                         " is not KEY=VALUE; ignored");
+      continue;
+    }
+    values[std::string(Trim(line.substr(0, equals)))] = std::string(Trim(line.substr(equals + 1)));
+  }
+  return values;
+}
+
+std::string ReadConfigFile(const std::string &path, std::string &problem)
+{
+  problem.clear();
   // Non-blocking, and only a regular file: a FIFO put there must not hold the start up.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0)
+  if (fd < 0) {
+    if (errno != ENOENT)
+      problem = std::strerror(errno);
     return {};
+  }
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
+    problem = "it is not a regular file";
     return {};
   }
   std::string text(ConfigFileMaxBytes + 1, '\0');
@@ -101,28 +172,16 @@ std::string ReadSmallFile(const std::string &path)
   ssize_t got = 0;
   while (used < text.size() && (got = read(fd, &text[used], text.size() - used)) > 0)
     used += static_cast<size_t>(got);
+  const int error = got < 0 ? errno : 0;
   close(fd);
-  if (got < 0 || used > ConfigFileMaxBytes)
+  if (error)
+    problem = std::strerror(error);
+  else if (used > ConfigFileMaxBytes)
+    problem = "it is longer than " + std::to_string(ConfigFileMaxBytes) + " bytes";
+  if (!problem.empty())
     return {};
   text.resize(used);
   return text;
-}
-
-} // namespace
-
-std::map<std::string, std::string> ParseConfig(std::string_view text)
-{
-  std::map<std::string, std::string> values;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    const auto equals = line.find('=');
-    if (line.empty() || line[0] == '#' || equals == std::string_view::npos)
-      continue;
-    values[std::string(Trim(line.substr(0, equals)))] = std::string(Trim(line.substr(equals + 1)));
-  }
-  return values;
 }
 
 std::string ConfigFilePath()
@@ -138,15 +197,46 @@ std::string ConfigFilePath()
 
 Keys ReadKeys()
 {
+  Keys keys;
   const std::string path = ConfigFilePath();
-  const auto file = ParseConfig(path.empty() ? std::string() : ReadSmallFile(path));
-  const auto value = [&file](const char *key) {
-    if (const char *set = std::getenv(key))
+  std::string problem;
+  const std::string text = path.empty() ? std::string() : ReadConfigFile(path, problem);
+  if (!problem.empty())
+    keys.notes.push_back("the configuration file " + Printable(path) + " is ignored: " + problem);
+  const auto file = ParseConfig(text, &keys.notes);
+  for (const auto &[key, value] : file)
+    if (key != KeyI2c && key != KeyUsb && key != KeyGpio && key != KeyIio)
+      keys.notes.push_back(Quoted(key) + " in " + Printable(path) + " is no key of this library; " +
+                           "ignored");
+  const auto value = [&](const char *key) {
+    if (const char *set = std::getenv(key); set && *set) {
+      keys.source[key] = "environment";
       return std::string(set);
+    }
     const auto found = file.find(key);
-    return found == file.end() ? std::string() : found->second;
+    if (found == file.end() || found->second.empty())
+      return std::string();
+    keys.source[key] = "file";
+    return found->second;
   };
-  return {value(KeyI2c), value(KeyUsb), value(KeyGpio), value(KeyIio)};
+  keys.i2c = value(KeyI2c);
+  keys.usb = value(KeyUsb);
+  keys.gpio = value(KeyGpio);
+  keys.iio = value(KeyIio);
+  return keys;
+}
+
+bool ValidKeyValue(std::string_view key, const std::string &value)
+{
+  if (key == KeyI2c)
+    return ParseI2cKey(value).has_value();
+  if (key == KeyUsb)
+    return ParseUsbKey(value).has_value();
+  if (key == KeyGpio)
+    return ParseGpioKey(value).has_value();
+  if (key == KeyIio)
+    return ParseIioKey(value).has_value();
+  return false;
 }
 
 std::optional<NumberOrName> ParseI2cKey(const std::string &value)
@@ -180,9 +270,12 @@ std::optional<GpioKey> ParseGpioKey(const std::string &value)
   GpioKey key{{}, DefaultLineOffsets};
   std::string_view chip = value;
   // The offsets follow the last ':' when it holds exactly four numbers; a label may hold ':'.
+  // A list of numbers and commas that is not exactly four numbers is refused.
   const auto colon = value.rfind(':');
   if (colon != std::string::npos) {
     std::string_view list = std::string_view(value).substr(colon + 1);
+    const bool looksLikeList = list.find(',') != std::string_view::npos &&
+                               list.find_first_not_of("0123456789,") == std::string_view::npos;
     std::array<uint32_t, 4> offsets{};
     size_t count = 0;
     bool numbers = true;
@@ -196,7 +289,10 @@ std::optional<GpioKey> ParseGpioKey(const std::string &value)
       if (comma == std::string_view::npos)
         break;
     }
-    if (numbers && count == offsets.size() && list.empty()) {
+    const bool four = numbers && count == offsets.size() && list.empty() && value.back() != ',';
+    if (looksLikeList && !four)
+      return std::nullopt;
+    if (four) {
       key.offsets = offsets;
       chip = chip.substr(0, colon);
     }
@@ -217,6 +313,87 @@ std::optional<NumberOrName> ParseIioKey(const std::string &value)
     if (const auto number = Number(std::string_view(value).substr(prefix.size())))
       return NumberOrName{number, {}};
   return NumberOrName{std::nullopt, value};
+}
+
+} // namespace lnx
+
+namespace lnx {
+
+namespace {
+
+int32_t SaveError(int error)
+{
+  return error == EACCES || error == EPERM || error == EROFS ? ErrAccessDenied : ErrCommandFailed;
+}
+
+// Makes each missing folder of the path, mode 0700.
+int MakeFolders(const std::string &folder)
+{
+  for (size_t slash = 1; slash != std::string::npos;) {
+    slash = folder.find('/', slash + 1);
+    const std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+      return errno;
+  }
+  return 0;
+}
+
+} // namespace
+
+int32_t SaveKey(const char *key, const char *value)
+{
+  if (!key || !value || !ValidKeyValue(key, value))
+    return ErrInvalidParameter;
+  const std::string path = ConfigFilePath();
+  if (path.empty())
+    return ErrCommandFailed;
+  const std::string folder = path.substr(0, path.rfind('/'));
+  if (const int error = MakeFolders(folder))
+    return SaveError(error);
+  std::string problem;
+  const std::string old = ReadConfigFile(path, problem);
+  if (!problem.empty())
+    return access(path.c_str(), R_OK) != 0 && errno == EACCES ? ErrAccessDenied : ErrCommandFailed;
+  // Every other line and comment stays; the key's first line is replaced, any later dropped.
+  std::string text;
+  bool written = false;
+  std::string_view rest = old;
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    const auto equals = line.find('=');
+    const bool ours = !Trim(line).empty() && Trim(line)[0] != '#' &&
+                      equals != std::string_view::npos && Trim(line.substr(0, equals)) == key;
+    if (!ours)
+      text += std::string(line) + "\n";
+    else if (!written)
+      text += std::string(key) + "=" + value + "\n";
+    written = written || ours;
+  }
+  if (!written)
+    text += std::string(key) + "=" + value + "\n";
+  // A new file beside the old, renamed over it: a reader sees the old or the new, whole.
+  std::string temporary = folder + "/.linux-bridge.conf.XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0)
+    return SaveError(errno);
+  size_t done = 0;
+  ssize_t wrote = 0;
+  while (done < text.size() && (wrote = write(fd, text.data() + done, text.size() - done)) > 0)
+    done += static_cast<size_t>(wrote);
+  int error = done == text.size() ? 0 : wrote < 0 ? errno : EIO;
+  if (!error && fsync(fd) != 0)
+    error = errno;
+  if (close(fd) != 0 && !error)
+    error = errno;
+  if (!error && rename(temporary.c_str(), path.c_str()) != 0)
+    error = errno;
+  if (error) {
+    unlink(temporary.c_str());
+    return SaveError(error);
+  }
+  return Ok;
 }
 
 } // namespace lnx

@@ -9,17 +9,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lnx {
 
-// The raw values; an empty value means the key is not given.
+// The raw values; an empty value means the key is not given. source: "environment" or
+// "file" per key given; notes: one line per key, line or file that was ignored, and why.
 struct Keys {
   std::string i2c, usb, gpio, iio;
+  std::map<std::string, std::string> source;
+  std::vector<std::string> notes;
 };
 
+// The code point of the UTF-8 sequence at text[i] and its length; 0 when no character starts
+// there (a stray byte, an overlong form, a surrogate).
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t &code);
+
+// A text from outside as standard error and the report show it: every control character
+// (C0, DEL, C1, and so the tab) and every byte that is not UTF-8 becomes '?'.
+std::string Printable(std::string_view text);
+// The same in double quotes, cut to the longest value a key takes.
+std::string Quoted(std::string_view text);
+
 // KEY=VALUE lines of a configuration file; '#' starts a comment line, spaces around the key
-// and the value are dropped, unknown keys are kept and ignored by the caller.
-std::map<std::string, std::string> ParseConfig(std::string_view text);
+// and the value are dropped, unknown keys are kept and ignored by the caller. Each other
+// line that is not empty gets a note.
+std::map<std::string, std::string> ParseConfig(std::string_view text,
+                                               std::vector<std::string> *notes = nullptr);
 
 // $XDG_CONFIG_HOME/bridge-panel/linux-bridge.conf, else ~/.config/...; empty when neither
 // variable holds an absolute path.
@@ -28,11 +44,23 @@ std::string ConfigFilePath();
 // Every key from the environment, else from the configuration file.
 Keys ReadKeys();
 
+// Whether the value passes the check of its key (one of the four) when read.
+bool ValidKeyValue(std::string_view key, const std::string &value);
+
+// The configuration file's text; empty with `problem` set when it is ignored (not a regular
+// file, too long, unreadable), empty with no problem when there is none.
+std::string ReadConfigFile(const std::string &path, std::string &problem);
+
 // A bus, chip or device named by number or by name (or label).
 struct NumberOrName {
   std::optional<unsigned> number;
   std::string name; // used when number is empty
 };
+
+// LinuxBridgeSaveKey: KEY=VALUE into the configuration file, created 0600 in a folder made
+// 0700, every other line kept, written beside it and renamed over; 0, -4 (key or value
+// refused), -8 (may not be written) or -2.
+int32_t SaveKey(const char *key, const char *value);
 
 // BRIDGE_I2C: "7", "/dev/i2c-7" or an adapter name. Empty when the value is refused.
 std::optional<NumberOrName> ParseI2cKey(const std::string &value);

@@ -1,5 +1,7 @@
 // The Linux bridge library: all of its state in one object. The adapter is chosen at every
-// DllInit; its device nodes stay open until the next DllInit, a reset or its removal.
+// DllInit. Its I2C and usbfs nodes are open only during a call, so that nothing the library
+// holds keeps the kernel from removing the adapter; the GPIO lines stay held until the next
+// DllInit, a reset or their removal.
 #pragma once
 
 #include "BridgeFunctions.h"
@@ -9,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,24 @@ private:
   int fd_ = -1;
 };
 
+// What the last DllInit found, for LinuxBridgeReport.
+struct StartReport {
+  bool made = false;
+  int32_t result = Ok;
+  std::string reason;
+  std::vector<I2cAdapter> adapters;
+  std::optional<unsigned> chosen;
+  struct Denied {
+    std::string path, group;
+    unsigned mode = 0;
+  };
+  std::vector<Denied> denied;
+  int32_t gpio = ErrNotSupported, iio = ErrNotSupported;
+  std::string gpioReason, iioReason;
+  std::vector<std::string> notes;
+};
+
+// Must be called from one thread at a time: it holds its state without a lock.
 class LinuxBridge {
 public:
   // One method per bridge function, generated from the list, like the virtual chip's.
@@ -40,49 +61,67 @@ public:
   BRIDGE_FUNCTIONS(LNX_BRIDGE_METHOD)
 #undef LNX_BRIDGE_METHOD
 
+  // The text of LinuxBridgeReport: tab-separated lines, cut to size-1 bytes and zero-ended;
+  // answers the whole length.
+  int32_t Report(char *text, int32_t size) const;
+
 private:
-  // Looks the adapter up by the keys and opens it; Ok, ErrNoAdapter or ErrAccessDenied.
-  // report: write the candidates to standard error when none or several match.
-  int32_t Open(bool report);
+  // Looks the adapter up by the keys, or after a reset by its USB device, and tries its node;
+  // Ok, ErrNoAdapter, ErrAccessDenied or ErrCommandFailed. Fills report_ when starting.
+  int32_t Open(bool starting);
   void OpenGpio();
   void OpenIio();
   void Close();
+  void CloseGpio();
+  // One line on standard error; during DllInit also a note of the report.
+  void Note(const std::string &text);
+  void NoteDenied(const std::string &path);
   // Every call but DllInit starts here: Ok, or the code that the call answers.
   int32_t Enter();
   // The answer of a call that this library cannot serve: ErrInvalidParameter when an
-  // argument is outside the virtual chip's range, else ErrNotSupported.
+  // argument is outside the shared range, else ErrNotSupported.
   int32_t Unsupported(bool inRange);
   // Ok when the selector chooses the current settings and the other arguments are in range;
   // the stored settings answer ErrNotSupported.
   int32_t CheckSelector(int32_t selector, bool inRange);
-  // The answer to a failed sysfs access; a device gone means the adapter is gone.
-  int32_t AttributeError(int error);
+  int32_t AdapterGone();
+  // The answer to a failed sysfs access of the USB parent; a device gone means the adapter
+  // is gone.
+  int32_t UsbAttributeError(int error);
   int32_t UsbNumber(const char *attribute, int base);
   int32_t UsbString(uint8_t *buffer, const char *attribute, int length);
+  // The adapter's node, open for one call; invalid with `code` set when it cannot be opened.
+  Fd OpenAdapter(int32_t &code);
   int32_t I2cError(int error);
-  int32_t Probe(uint8_t address);
+  int32_t Probe(const Fd &node, uint8_t address);
+  int32_t Smbus(const Fd &node, uint8_t address, uint8_t *data, int32_t count, bool read);
   int32_t Transfer(uint8_t address, uint8_t *data, int32_t count, int32_t speed, bool read);
   int32_t EnterGpio(bool inRange);
   int32_t GpioError(int error);
+  void NoteHeldLines(const Fd &chip, const std::string &devnode);
   int32_t LineDirection(int pin, int32_t &direction);
   int32_t LineValues(uint64_t &bits);
   int32_t Lines(std::array<uint8_t, PinCount> &directions, std::array<uint8_t, PinCount> &values);
   int32_t ConfigureLines(const std::array<uint8_t, PinCount> &directions,
                          const std::array<uint8_t, PinCount> &values);
+  int32_t EnterIio();
+  int32_t IioError(int error);
 
   bool started_ = false;
-  bool relookup_ = false; // after a reset: look the adapter up again at the next call
+  bool starting_ = false; // inside DllInit: notes go into the report
+  std::string resetUsb_;  // after a reset: the USB device whose adapter is looked up again
   int32_t state_ = ErrNoAdapter;
   Keys keys_;
+  StartReport report_;
 
   I2cAdapter adapter_;
-  Fd i2c_;
   unsigned long i2cFunctions_ = 0;
 
   int32_t gpioState_ = ErrNotSupported; // Ok when the four lines are held
   Fd gpioChip_, gpioLines_;
   std::array<uint32_t, PinCount> lineOffsets_ = DefaultLineOffsets;
 
+  int32_t iioState_ = ErrNotSupported; // Ok when a device is chosen
   std::string iioSyspath_;
   std::vector<std::string> adcAttributes_; // in_voltageN_raw, N ascending, at most three
 };

@@ -1,54 +1,25 @@
 // Result codes, keys and limits of the Linux bridge library. All error codes are negative.
-// The ranges are the virtual chip's, so that both libraries refuse the same arguments.
+// The shared codes and ranges are every bridge library's, so that all refuse the same arguments.
 #pragma once
 
-#include "BridgeFunctions.h"
-#include "SimCodes.h"
+#include "BridgeCodes.h"
 
 #include <array>
 #include <cstdint>
 
 namespace lnx {
 
-// Result codes: 0, -1, -2, -4 and -5 mean what they mean on the virtual chip.
-constexpr int32_t Ok = 0;
-constexpr int32_t ErrNotInitialised = sim::ErrNotInitialised; // -1, a call before DllInit
-constexpr int32_t ErrCommandFailed = sim::ErrCommandFailed;   // -2, any other kernel error
+// The codes, selectors and ranges every bridge library shares (lnx::Ok is bridge::Ok): 0, -1,
+// -2, -4 and -5; selector 0 the stored settings (here ErrNotSupported), 1 the live state.
+using namespace bridge;
+
 constexpr int32_t ErrNotSupported = -3; // this adapter, or no generic interface, has it
-constexpr int32_t ErrInvalidParameter = sim::ErrInvalidParameter; // -4, checked before sending
-constexpr int32_t ErrI2cNoAck = sim::ErrI2cNoAck;                 // -5, ENXIO or EREMOTEIO
 constexpr int32_t ErrNoAdapter = -7;    // no adapter matches the choice, or it is gone
 constexpr int32_t ErrAccessDenied = -8; // a device node or attribute the user may not open
 
-// Selectors: only the current settings are reachable through the kernel.
-constexpr int32_t StoredSettings = sim::StoredBank;   // answers ErrNotSupported
-constexpr int32_t CurrentSettings = sim::CurrentBank; // the live state
-
-// Ranges, both ends included, and their checks.
-using sim::ClockDividerMax;
-using sim::ClockDividerMin;
-using sim::CurrentMaxMilliamps;
-using sim::DacValueMax;
-using sim::DesignationGpio;
-using sim::DesignationMax;
-using sim::DutyCycleMax;
-using sim::I2cAddressMax;
-using sim::I2cCountMax;
-using sim::I2cSpeedMax;
-using sim::I2cSpeedMin;
-using sim::InRange;
-using sim::InterruptModeMax;
-using sim::IsBit;
-using sim::PinCount;
-using sim::ReferenceMax;
-using sim::UsbIdMax;
-using sim::UsbIdMin;
-
-// The string readers write this many characters at most, then zeros up to the buffer's end.
-using sim::DescriptorLength;
-using sim::ManufacturerLength;
-using sim::SerialLength;
-using sim::VersionUnits;
+// As plain ints, for loops over pins and units.
+constexpr int PinCount = bridge::PinCount;
+constexpr int VersionUnits = bridge::VersionUnits;
 
 // The keys that choose the adapter, from the environment or else the configuration file.
 constexpr const char *KeyI2c = "BRIDGE_I2C";

@@ -1,59 +1,50 @@
-// Result codes, limits and power-up defaults of the virtual chip. All error codes are negative.
+// The virtual chip's own result code, its slaves and power-up defaults, beside the codes and
+// ranges every bridge library shares. All error codes are negative.
 #pragma once
 
-#include "BridgeFunctions.h"
+#include "BridgeCodes.h"
 
 #include <array>
 #include <cstdint>
 
 namespace sim {
 
-// Result codes.
-constexpr int32_t Ok = 0;
-constexpr int32_t ErrNotInitialised = -1; // a call before DllInit
-constexpr int32_t ErrCommandFailed = -2;  // GPIO op on a non-GPIO pin, write to an input or to 0x48
-constexpr int32_t ErrInvalidParameter = -4; // an argument outside its range, or a null buffer
-constexpr int32_t ErrI2cNoAck = -5;         // no I2C slave acknowledged the address
+// The codes and ranges every bridge library shares: sim::Ok is bridge::Ok. (Declarations,
+// not a using-directive, so that `using namespace sim` leaves no name ambiguous.)
+using bridge::ClockDividerMax;
+using bridge::ClockDividerMin;
+using bridge::CurrentMaxMilliamps;
+using bridge::DacValueMax;
+using bridge::DescriptorLength;
+using bridge::DesignationAdc;
+using bridge::DesignationGpio;
+using bridge::DesignationMax;
+using bridge::DutyCycleMax;
+using bridge::ErrCommandFailed;
+using bridge::ErrI2cNoAck;
+using bridge::ErrInvalidParameter;
+using bridge::ErrNotInitialised;
+using bridge::FactorySerialLength;
+using bridge::I2cAddressMax;
+using bridge::I2cCountMax;
+using bridge::I2cSpeedMax;
+using bridge::I2cSpeedMin;
+using bridge::InRange;
+using bridge::InterruptModeMax;
+using bridge::IsBit;
+using bridge::ManufacturerLength;
+using bridge::Ok;
+using bridge::ReferenceMax;
+using bridge::SerialLength;
+using bridge::UsbIdMax;
+using bridge::UsbIdMin;
+
 constexpr int32_t ErrI2cStopped = -6; // a stopped transfer; never answered, as none is ever running
 
 // Settings banks, chosen by the selector argument.
-constexpr int32_t StoredBank = 0;  // the settings the chip takes at power-up and on reset
-constexpr int32_t CurrentBank = 1; // the settings in force now
-
-// The checks of the limits below, both ends included.
-constexpr bool InRange(int32_t value, int32_t low, int32_t high)
-{
-  return value >= low && value <= high;
-}
-constexpr bool IsBit(int32_t value)
-{
-  return value == 0 || value == 1;
-}
-
-// Limits, both ends included.
-constexpr int32_t UsbIdMin = 1;              // lowest VID or PID
-constexpr int32_t UsbIdMax = 0xFFFF;         // highest VID or PID
-constexpr int32_t CurrentMaxMilliamps = 500; // highest USB current requirement; lowest is 0
-constexpr int32_t InterruptModeMax = 3;      // interrupt pin modes 0..3
-constexpr int32_t ClockDividerMin = 1;       // lowest clock divider n (divisor 2^n)
-constexpr int32_t ClockDividerMax = 7;       // highest clock divider n
-constexpr int32_t DutyCycleMax = 3;          // clock duty cycle codes 0..3 (0%..75%)
-constexpr int32_t ReferenceMax = 3;        // DAC/ADC reference: 0 Vdd, 1 1.024V, 2 2.048V, 3 4.096V
-constexpr int32_t DacValueMax = 31;        // 5-bit DAC; lowest value 0
-constexpr int PinCount = bridge::PinCount; // GP0..GP3
-constexpr std::array<uint8_t, PinCount> DesignationMax = {2, 4, 3, 3}; // highest code per pin
-constexpr uint8_t DesignationGpio = 0;                  // the code of plain GPIO on every pin
-constexpr uint8_t DesignationAdc = 2;                   // ADC1..ADC3 on GP1..GP3 (GP0 has no ADC)
-constexpr int32_t I2cAddressMax = 127;                  // 7-bit slave addresses 0..127
-constexpr int32_t I2cSpeedMin = 10000;                  // lowest bus speed in Hz
-constexpr int32_t I2cSpeedMax = 1000000;                // highest bus speed in Hz
-constexpr int32_t I2cCountMax = bridge::I2cTransferMax; // longest transfer; 0 probes the address
-
-// The string readers write this many characters at most, then a terminating zero.
-constexpr int ManufacturerLength = bridge::ManufacturerBytes - 1;
-constexpr int DescriptorLength = bridge::DescriptorBytes - 1;
-constexpr int SerialLength = bridge::SerialNumberBytes - 1;
-constexpr int FactorySerialLength = bridge::FactorySerialNumberBytes - 1;
+constexpr int32_t StoredBank = bridge::StoredSettings;   // taken at power-up and on reset
+constexpr int32_t CurrentBank = bridge::CurrentSettings; // the settings in force now
+constexpr int PinCount = bridge::PinCount;               // GP0..GP3, as a plain int
 constexpr int VersionUnits = bridge::VersionUnits; // UTF-16 units written by each version reader
 
 // The I2C slaves on the simulated bus.

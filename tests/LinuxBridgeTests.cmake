@@ -10,7 +10,9 @@ add_executable(linux-bridge-tests test_linux_bridge.cpp)
 target_link_libraries(linux-bridge-tests PRIVATE linux-bridge-core linux-fake-adapter
   GTest::gtest_main)
 target_compile_definitions(linux-bridge-tests PRIVATE
-  I2CDETECT="${I2CDETECT}" I2CTRANSFER="${I2CTRANSFER}")
+  I2CDETECT="${I2CDETECT}" I2CTRANSFER="${I2CTRANSFER}" NM="${CMAKE_NM}"
+  LINUX_LIBRARY="$<TARGET_FILE:bridge-linux>")
+add_dependencies(linux-bridge-tests bridge-linux)
 set_target_properties(linux-bridge-tests PROPERTIES CROSSCOMPILING_EMULATOR "${umockdev_runner}")
 gtest_discover_tests(linux-bridge-tests DISCOVERY_MODE PRE_TEST)
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -32,6 +33,10 @@ struct LinuxFakeAdapter::State {
   int slave = 0; // set by I2C_SLAVE
   std::vector<BusMessage> bus;
   int failNext = 0;
+  bool removeOnFail = false; // the failing transfer also takes the node away, as an unplug
+  std::string root;          // the testbed's root folder
+  int noAckErrno = ENXIO;
+  std::map<int, std::string> held; // addresses a kernel driver holds, and its name
   unsigned long functions = I2C_FUNC_I2C | I2C_FUNC_SMBUS_QUICK | I2C_FUNC_SMBUS_BYTE;
   std::set<std::string> gone; // nodes of unplugged devices
   std::set<std::string> attached;
@@ -41,6 +46,7 @@ struct LinuxFakeAdapter::State {
   std::string requestNode, requestFile; // the line requests' own node, and its file
   int requestFd = -1;                   // the latest request's descriptor
   int usbResets = 0;
+  std::vector<std::string> openAtReset; // the testbed's nodes this process held at the reset
 };
 
 namespace {
@@ -123,7 +129,7 @@ long I2cRdwr(State &state, const std::string &node, UMockdevIoctlData *arg)
     if (message.len > 8192)
       return -EINVAL;
     if (!Acknowledges(message.addr))
-      return -ENXIO;
+      return -state.noAckErrno;
     BusMessage seen{node, message.addr, (message.flags & I2C_M_RD) != 0, false, {}};
     if (message.len > 0) {
       const Data buffer =
@@ -144,6 +150,7 @@ long I2cRdwr(State &state, const std::string &node, UMockdevIoctlData *arg)
   return header.nmsgs;
 }
 
+// SMBus commands as the bus sees them: the bytes the slave receives or sends.
 long I2cSmbus(State &state, const std::string &node, UMockdevIoctlData *arg)
 {
   const Data command = Resolve(arg, 0, sizeof(i2c_smbus_ioctl_data));
@@ -151,27 +158,42 @@ long I2cSmbus(State &state, const std::string &node, UMockdevIoctlData *arg)
     return -EFAULT;
   const auto smbus = Read<i2c_smbus_ioctl_data>(command);
   if (!Acknowledges(state.slave))
-    return -ENXIO;
+    return -state.noAckErrno;
   const bool read = smbus.read_write == I2C_SMBUS_READ;
   if (smbus.size == I2C_SMBUS_QUICK) {
     state.bus.push_back({node, state.slave, read, true, {}});
     return 0;
   }
-  if (smbus.size != I2C_SMBUS_BYTE)
-    return -EOPNOTSUPP;
-  if (!read) {
+  if (!read && smbus.size == I2C_SMBUS_BYTE) {
     WriteMemory(state, {smbus.command});
     state.bus.push_back({node, state.slave, false, false, {smbus.command}});
     return 0;
   }
+  const bool supported =
+      smbus.size == I2C_SMBUS_BYTE ||
+      (!read && (smbus.size == I2C_SMBUS_BYTE_DATA || smbus.size == I2C_SMBUS_I2C_BLOCK_DATA));
+  if (!supported)
+    return -EOPNOTSUPP;
   const Data data =
       Resolve(command.get(), offsetof(i2c_smbus_ioctl_data, data), sizeof(i2c_smbus_data));
   if (!data)
     return -EFAULT;
-  i2c_smbus_data byte{};
-  byte.byte = ReadMemory(state, 1)[0];
-  Write(data, byte);
-  state.bus.push_back({node, state.slave, true, false, {byte.byte}});
+  auto block = Read<i2c_smbus_data>(data);
+  if (read) {
+    block.byte = ReadMemory(state, 1)[0];
+    Write(data, block);
+    state.bus.push_back({node, state.slave, true, false, {block.byte}});
+    return 0;
+  }
+  std::vector<uint8_t> bytes = {smbus.command};
+  if (smbus.size == I2C_SMBUS_BYTE_DATA)
+    bytes.push_back(block.byte);
+  else if (block.block[0] == 0 || block.block[0] > I2C_SMBUS_BLOCK_MAX)
+    return -EINVAL;
+  else
+    bytes.insert(bytes.end(), block.block + 1, block.block + 1 + block.block[0]);
+  WriteMemory(state, bytes);
+  state.bus.push_back({node, state.slave, false, false, bytes});
   return 0;
 }
 
@@ -186,13 +208,22 @@ long I2cIoctl(State &state, const std::string &node, gulong request, UMockdevIoc
     std::memcpy(&address, arg->data, std::min(sizeof address, static_cast<size_t>(arg->data_len)));
     if (address > 0x7F)
       return -EINVAL;
+    // i2c-dev refuses an address that a kernel client holds, unless forced.
+    if (request == I2C_SLAVE && state.held.count(static_cast<int>(address)))
+      return -EBUSY;
     state.slave = static_cast<int>(address);
     return 0;
   }
   if (request != I2C_RDWR && request != I2C_SMBUS)
     return -ENOTTY;
-  if (state.failNext)
+  if (state.failNext) {
+    if (std::exchange(state.removeOnFail, false))
+      unlink((state.root + node).c_str());
     return -std::exchange(state.failNext, 0);
+  }
+  // Without plain I2C the core has no master_xfer to call.
+  if (request == I2C_RDWR && !(state.functions & I2C_FUNC_I2C))
+    return -EOPNOTSUPP;
   return request == I2C_RDWR ? I2cRdwr(state, node, arg) : I2cSmbus(state, node, arg);
 }
 
@@ -303,6 +334,19 @@ long GpioIoctl(State &state, gulong request, UMockdevIoctlData *arg)
   return fail(ENOTTY);
 }
 
+// The testbed's device nodes that this process holds open, but the one given.
+std::vector<std::string> OpenNodesBut(const std::string &root, const std::string &node)
+{
+  std::vector<std::string> open;
+  for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.rfind(root + "/dev/", 0) == 0 && target != root + node)
+      open.push_back(target.substr(root.size()));
+  }
+  return open;
+}
+
 gboolean HandleIoctl(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer user)
 {
   auto &state = *static_cast<State *>(user);
@@ -312,15 +356,18 @@ gboolean HandleIoctl(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer 
   long result = 0;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
+    // A node opened before an unplug: i2c-tiny-usb's transfers fail with EREMOTEIO, the
+    // GPIO character device and usbfs answer ENODEV.
     if (state.gone.count(node))
-      result = -ENODEV;
+      result = node.rfind("/dev/i2c-", 0) == 0 ? -EREMOTEIO : -ENODEV;
     else if (node.rfind("/dev/i2c-", 0) == 0)
       result = I2cIoctl(state, node, request, arg);
     else if (node == state.gpioNode || node == state.requestNode)
       result = GpioIoctl(state, request, arg);
-    else if (request == USBDEVFS_RESET)
+    else if (request == USBDEVFS_RESET) {
       ++state.usbResets;
-    else
+      state.openAtReset = OpenNodesBut(state.root, node);
+    } else
       result = -ENOTTY;
   }
   umockdev_ioctl_client_complete(client, result < 0 ? -1 : result,
@@ -341,6 +388,7 @@ LinuxFakeAdapter::LinuxFakeAdapter() : state_(std::make_unique<State>())
   if (!preload || !std::strstr(preload, "umockdev"))
     throw std::runtime_error("run this test under umockdev-wrapper");
   testbed_ = umockdev_testbed_new();
+  state_->root = Root();
   for (size_t i = 0; i < state_->memory.size(); ++i)
     state_->memory[i] = static_cast<uint8_t>(i);
   // Nothing of the user's own choice may reach the library.
@@ -435,8 +483,7 @@ std::string LinuxFakeAdapter::AddUsbDevice(const std::string &name, const FakeUs
   if (identity.serial)
     pairs.emplace_back("serial", *identity.serial);
   // Each USB device gets its own usbfs node, numbered in the order they are added.
-  const std::string number = std::to_string(2 + devices_.size());
-  const std::string devnode = "bus/usb/001/" + std::string(3 - number.size(), '0') + number;
+  const std::string devnode = fake::UsbNode(devices_.size()).substr(5);
   TextList attributes = Attributes(pairs);
   TextList properties({"DEVTYPE", "usb_device", "DEVNAME", devnode});
   return Added(umockdev_testbed_add_devicev(testbed_, "usb", name.c_str(), nullptr,
@@ -542,9 +589,12 @@ void LinuxFakeAdapter::Unplug(const std::string &usbSyspath)
   for (const std::string &node : nodes) {
     unlink((Root() + node).c_str());
     state_->gone.insert(node);
-    if (node == state_->gpioNode)
+    // The chip's line requests answer ENODEV too, as the kernel's do once the chip is gone.
+    if (node == state_->gpioNode) {
+      state_->gone.insert(state_->requestNode);
       for (FakeLine &line : state_->lines)
         line.consumer.clear();
+    }
   }
 }
 
@@ -581,10 +631,38 @@ std::vector<uint8_t> LinuxFakeAdapter::Memory() const
   return state_->memory;
 }
 
-void LinuxFakeAdapter::FailNextTransfer(int error)
+void LinuxFakeAdapter::FailNextTransfer(int error, bool removeNode)
 {
   const std::lock_guard<std::mutex> hold(state_->lock);
   state_->failNext = error;
+  state_->removeOnFail = removeNode;
+}
+
+void LinuxFakeAdapter::SetNoAcknowledgeErrno(int error)
+{
+  const std::lock_guard<std::mutex> hold(state_->lock);
+  state_->noAckErrno = error;
+}
+
+void LinuxFakeAdapter::HoldAddress(const std::string &adapterSyspath, unsigned bus, int address,
+                                   const std::string &driver)
+{
+  char name[16];
+  std::snprintf(name, sizeof name, "%u-%04x", bus, address);
+  TextList attributes({"name", driver + "\n"});
+  TextList none({});
+  const std::string client =
+      Added(umockdev_testbed_add_devicev(testbed_, "i2c", name, adapterSyspath.c_str(),
+                                         attributes.Get(), none.Get()),
+            "");
+  if (!driver.empty()) {
+    const std::string drivers = Root() + "/sys/bus/i2c/drivers/" + driver;
+    g_mkdir_with_parents(drivers.c_str(), 0755);
+    std::filesystem::create_symlink("../../../bus/i2c/drivers/" + driver,
+                                    Root() + client + "/driver");
+  }
+  const std::lock_guard<std::mutex> hold(state_->lock);
+  state_->held[address] = driver;
 }
 
 void LinuxFakeAdapter::SetFunctions(unsigned long functions)
@@ -605,8 +683,23 @@ void LinuxFakeAdapter::SetInputLevel(unsigned offset, bool level)
   state_->lines.at(offset).value = level;
 }
 
+std::string fake::UsbNode(size_t index)
+{
+  // usbfs numbers devices 1 to 127 on each bus; the first added is 001/002.
+  const size_t number = index + 1;
+  char node[64];
+  std::snprintf(node, sizeof node, "/dev/bus/usb/%03zu/%03zu", 1 + number / 127, 1 + number % 127);
+  return node;
+}
+
 int LinuxFakeAdapter::UsbResets() const
 {
   const std::lock_guard<std::mutex> hold(state_->lock);
   return state_->usbResets;
+}
+
+std::vector<std::string> LinuxFakeAdapter::NodesOpenAtLastReset() const
+{
+  const std::lock_guard<std::mutex> hold(state_->lock);
+  return state_->openAtReset;
 }

@@ -5,6 +5,7 @@
 // message; the GPIO chip models its lines. Standard tools run as child processes see the same.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,14 +74,27 @@ public:
   std::vector<BusMessage> Bus() const;
   void ClearBus();
   std::vector<uint8_t> Memory() const;
-  void FailNextTransfer(int error); // the next I2C ioctl answers this errno
+  // The next I2C transfer answers this errno; removeNode: and takes the node away as it
+  // fails, as an unplug during the call does.
+  void FailNextTransfer(int error, bool removeNode = false);
+  // Adapters without plain I2C (I2C_FUNC_I2C) answer I2C_RDWR with EOPNOTSUPP, as the core
+  // does, and take the SMBus commands that put the same bytes on the bus.
   void SetFunctions(unsigned long functions);
+  // The errno of a missing acknowledge: ENXIO by default; i2c-stub answers ENODEV.
+  void SetNoAcknowledgeErrno(int error);
+  // A kernel client at the address, as `new_device` makes one: I2C_SLAVE answers EBUSY, and
+  // with a driver named, /sys/bus/i2c/devices/BUS-00AA/driver links to it.
+  void HoldAddress(const std::string &adapterSyspath, unsigned bus, int address,
+                   const std::string &driver);
 
   // The GPIO chip's lines, shared by every chip of the testbed.
   FakeLine Line(unsigned offset) const;
   void SetInputLevel(unsigned offset, bool level);
 
   int UsbResets() const;
+  // The testbed's nodes the process held open when the last USBDEVFS_RESET came, but the
+  // usbfs node itself: the kernel's unbind during a reset waits for each I2C one.
+  std::vector<std::string> NodesOpenAtLastReset() const;
 
   // Used by the ioctl handlers on umockdev's thread.
   struct State;
@@ -104,4 +118,7 @@ constexpr const char *AdapterName = "Fake USB-I2C adapter";
 constexpr const char *GpioLabel = "fake-gpio";
 constexpr unsigned GpioLines = 8;
 constexpr const char *IioName = "fake-adc";
+constexpr const char *AdapterSyspath = "/sys/devices/1-1/i2c-7";
+// The usbfs node of the index-th device added, /dev/bus/usb/BBB/DDD, numbered as usbfs does.
+std::string UsbNode(size_t index);
 } // namespace fake

@@ -11,12 +11,19 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <linux/i2c-dev.h>
 #include <linux/i2c.h>
 #include <set>
+#include <sstream>
+#include <sys/fsuid.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -228,6 +235,12 @@ TEST(LinuxKeys, ValuesAreParsedAsTheToolsTakeThem)
   EXPECT_EQ(i2c(std::string(256, 'a').c_str()), "refused");
   EXPECT_EQ(i2c("a\tb"), "refused");
   EXPECT_EQ(i2c("9999999999"), "name 9999999999");
+  EXPECT_EQ(i2c("Caf\xC3\xA9"), "name Caf\xC3\xA9");
+  EXPECT_EQ(i2c("a\xC2\x9B"
+                "2J"),
+            "refused")
+      << "a C1 control";
+  EXPECT_EQ(i2c("a\xFF"), "refused") << "no UTF-8";
 
   const auto gpio = [](const char *value) {
     const auto key = lnx::ParseGpioKey(value);
@@ -244,7 +257,10 @@ TEST(LinuxKeys, ValuesAreParsedAsTheToolsTakeThem)
   EXPECT_EQ(gpio("/dev/gpiochip3:4,5,6,7"), "#3 4 5 6 7");
   EXPECT_EQ(gpio("fake-gpio:8,9,10,11"), "label fake-gpio 8 9 10 11");
   EXPECT_EQ(gpio("my:label"), "label my:label 0 1 2 3");
-  EXPECT_EQ(gpio("2:1,2,3"), "label 2:1,2,3 0 1 2 3");
+  EXPECT_EQ(gpio("2:1,2,3"), "refused");
+  EXPECT_EQ(gpio("gpiochip2:4,5,6,7,"), "refused");
+  EXPECT_EQ(gpio("gpiochip2:4,5,6,7,8"), "refused");
+  EXPECT_EQ(gpio("bank:a,b"), "label bank:a,b 0 1 2 3");
   EXPECT_EQ(gpio("/dev/gpiochip2/../x"), "refused");
 
   const auto usb = [](const char *value) {
@@ -356,9 +372,9 @@ struct ErrnoCase {
 };
 
 const ErrnoCase errnoCases[] = {
-    {"ENXIO", ENXIO, -5, 0},    {"EREMOTEIO", EREMOTEIO, -5, 0}, {"EOPNOTSUPP", EOPNOTSUPP, -3, 0},
-    {"ENODEV", ENODEV, -7, -7}, {"EACCES", EACCES, -8, 0},       {"ETIMEDOUT", ETIMEDOUT, -2, 0},
-    {"EIO", EIO, -2, 0},        {"EAGAIN", EAGAIN, -2, 0},       {"EINVAL", EINVAL, -2, 0},
+    {"ENXIO", ENXIO, -5, 0},   {"EREMOTEIO", EREMOTEIO, -5, 0}, {"EOPNOTSUPP", EOPNOTSUPP, -3, 0},
+    {"ENODEV", ENODEV, -5, 0}, {"EACCES", EACCES, -8, 0},       {"ETIMEDOUT", ETIMEDOUT, -2, 0},
+    {"EIO", EIO, -2, 0},       {"EAGAIN", EAGAIN, -2, 0},       {"EINVAL", EINVAL, -2, 0},
 };
 
 class ErrnoMapping : public LinuxBridgeTest, public ::testing::WithParamInterface<ErrnoCase> {};
@@ -796,6 +812,278 @@ TEST_F(LinuxBridgeTest, ResetReachesTheUsbNodeAndTheAdapterIsLookedUpAgain)
   EXPECT_EQ(ProbedNode(fake, bridge), fake::I2cNode);
 }
 
+// The kernel's unbind during a reset waits for every open I2C node; the library must hold
+// none of the device's nodes when it sends the reset.
+TEST_F(LinuxBridgeTest, NothingOfTheDeviceIsOpenWhenTheResetGoesOut)
+{
+  Start();
+  uint8_t data[2] = {0, 0};
+  ASSERT_EQ(bridge.ReadI2cData(0x50, data, 2, Speed), 0);
+  ASSERT_EQ(bridge.ResetDevice(), 0);
+  EXPECT_EQ(fake.NodesOpenAtLastReset(), std::vector<std::string>());
+}
+
+// A reset may bring the adapter, its GPIO chip and IIO device back under new numbers: they
+// are found again under the same USB device.
+TEST_F(LinuxBridgeTest, AfterAResetTheAdapterIsFoundUnderItsUsbDeviceWithNewNumbers)
+{
+  Start();
+  ASSERT_EQ(bridge.ResetDevice(), 0);
+  fake.Unplug(fake::UsbSyspath);
+  const std::string usb = fake.AddUsbDevice("1-1", {});
+  fake.AddI2cAdapter(12, fake::AdapterName, usb);
+  fake.AddGpioChip(5, fake::GpioLabel, usb);
+  fake.AddIioDevice(4, fake::IioName, usb, {{"in_voltage0_raw", "42"}});
+  EXPECT_EQ(bridge.GetConnectionStatus(), 1);
+  EXPECT_EQ(ProbedNode(fake, bridge), "/dev/i2c-12");
+  EXPECT_EQ(bridge.ReadGpioPinValue(0), 1);
+  uint16_t adc[3] = {};
+  EXPECT_EQ(bridge.GetAdcData(adc), 0);
+  EXPECT_EQ(adc[0], 42);
+}
+
+// A node opened before an unplug answers as i2c-tiny-usb's does; and an unplug during a
+// transfer is the adapter gone, whatever errno the transfer got.
+TEST_F(LinuxBridgeTest, ANodeOpenedBeforeAnUnplugAnswersRemoteIo)
+{
+  Start();
+  const int node = open(fake::I2cNode, O_RDWR | O_CLOEXEC);
+  ASSERT_GE(node, 0);
+  fake.Unplug(fake::UsbSyspath);
+  uint8_t byte = 0;
+  i2c_msg message{0x50, I2C_M_RD, 1, &byte};
+  i2c_rdwr_ioctl_data transfer{&message, 1};
+  EXPECT_EQ(ioctl(node, I2C_RDWR, &transfer), -1);
+  EXPECT_EQ(errno, EREMOTEIO);
+  close(node);
+}
+
+TEST_F(LinuxBridgeTest, AnUnplugDuringATransferIsTheAdapterGone)
+{
+  Start();
+  uint8_t data[2] = {0, 0};
+  fake.FailNextTransfer(EREMOTEIO, true);
+  EXPECT_EQ(bridge.ReadI2cData(0x50, data, 2, Speed), -7);
+  EXPECT_EQ(bridge.GetConnectionStatus(), -7);
+}
+
+// i2c-stub answers ENODEV for an empty address: no acknowledge, and the adapter stays.
+TEST_F(LinuxBridgeTest, NoAcknowledgeAsEnodevLeavesTheAdapterInPlace)
+{
+  fake.SetNoAcknowledgeErrno(ENODEV);
+  fake.SetFunctions(I2C_FUNC_SMBUS_QUICK | I2C_FUNC_SMBUS_BYTE);
+  Start();
+  uint8_t data[1] = {0x10};
+  EXPECT_EQ(bridge.WriteI2cData(0x51, data, 1, Speed), -5);
+  EXPECT_EQ(bridge.ReadI2cData(0x51, data, 0, Speed), -5);
+  EXPECT_EQ(bridge.GetConnectionStatus(), 1);
+  EXPECT_EQ(bridge.WriteI2cData(0x50, data, 1, Speed), 0);
+}
+
+struct HeldCase {
+  const char *name;
+  int address;
+  const char *driver; // "" for a client without driver
+  unsigned long functions;
+  const char *said;
+};
+
+const HeldCase heldCases[] = {
+    {"driver_quick", 0x51, "at24", I2C_FUNC_I2C | I2C_FUNC_SMBUS_QUICK, "kernel driver \"at24\""},
+    {"driver_plain_i2c", 0x51, "at24", I2C_FUNC_I2C, "kernel driver \"at24\""},
+    {"client_quick", 0x51, "", I2C_FUNC_I2C | I2C_FUNC_SMBUS_QUICK, "held by a kernel device"},
+    {"client_plain_i2c", 0x51, "", I2C_FUNC_I2C, "held by a kernel device"},
+};
+
+class HeldAddresses : public LinuxBridgeTest, public ::testing::WithParamInterface<HeldCase> {};
+
+// 0x51 does not acknowledge: only a probe that leaves the bus alone answers 0.
+TEST_P(HeldAddresses, ProbeAsPresentWithoutTouchingTheBusAndSayWhy)
+{
+  const HeldCase &test = GetParam();
+  fake.SetFunctions(test.functions);
+  Start();
+  fake.HoldAddress(fake::AdapterSyspath, fake::Bus, test.address, test.driver);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(bridge.WriteI2cData(test.address, nullptr, 0, Speed), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fake.Bus().empty());
+  EXPECT_NE(said.find("address 0x51 of i2c-7"), std::string::npos) << said;
+  EXPECT_NE(said.find(test.said), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, HeldAddresses, ::testing::ValuesIn(heldCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinuxBridgeTest, AHeldAddressIsStillReadAsI2cRdwrHasNoSuchCheck)
+{
+  Start();
+  fake.HoldAddress(fake::AdapterSyspath, fake::Bus, 0x50, "at24");
+  uint8_t data[2] = {0, 0};
+  EXPECT_EQ(bridge.ReadI2cData(0x50, data, 2, Speed), 0);
+  EXPECT_EQ(fake.Bus().size(), 1u);
+}
+
+// SMBus-only adapters: the SMBus command that puts the same bytes on the bus, or -3.
+constexpr unsigned long StubFunctions = I2C_FUNC_SMBUS_QUICK | I2C_FUNC_SMBUS_BYTE |
+                                        I2C_FUNC_SMBUS_BYTE_DATA | I2C_FUNC_SMBUS_I2C_BLOCK;
+
+struct SmbusCase {
+  const char *name;
+  unsigned long functions;
+  bool read;
+  int count;
+  int32_t code;
+};
+
+const SmbusCase smbusCases[] = {
+    {"send_byte", StubFunctions, false, 1, 0},
+    {"write_byte_data", StubFunctions, false, 2, 0},
+    {"i2c_block_write_3", StubFunctions, false, 3, 0},
+    {"i2c_block_write_33", StubFunctions, false, 33, 0},
+    {"write_34", StubFunctions, false, 34, -3},
+    {"receive_byte", StubFunctions, true, 1, 0},
+    {"read_2", StubFunctions, true, 2, -3},
+    {"no_block_write", I2C_FUNC_SMBUS_QUICK | I2C_FUNC_SMBUS_BYTE, false, 3, -3},
+    {"no_byte_data", I2C_FUNC_SMBUS_QUICK | I2C_FUNC_SMBUS_BYTE, false, 2, -3},
+    {"no_receive_byte", I2C_FUNC_SMBUS_QUICK | I2C_FUNC_SMBUS_WRITE_BYTE, true, 1, -3},
+};
+
+class SmbusOnly : public LinuxBridgeTest, public ::testing::WithParamInterface<SmbusCase> {};
+
+TEST_P(SmbusOnly, SendsWhatAPlainI2cAdapterWould)
+{
+  const SmbusCase &test = GetParam();
+  // The same transfer on a plain I2C adapter first, for the bytes the bus must see.
+  std::vector<uint8_t> data = Pattern(64);
+  Start();
+  ASSERT_EQ(test.read ? bridge.ReadI2cData(0x50, data.data(), test.count, Speed)
+                      : bridge.WriteI2cData(0x50, data.data(), test.count, Speed),
+            0);
+  const auto plain = fake.Bus();
+  fake.SetFunctions(test.functions);
+  ASSERT_EQ(bridge.DllInit(), 0);
+  if (test.read) {
+    uint8_t start = 0;
+    ASSERT_EQ(bridge.WriteI2cData(0x50, &start, 1, Speed), 0);
+  }
+  fake.ClearBus();
+  data = Pattern(64);
+  EXPECT_EQ(test.read ? bridge.ReadI2cData(0x50, data.data(), test.count, Speed)
+                      : bridge.WriteI2cData(0x50, data.data(), test.count, Speed),
+            test.code);
+  if (test.code == 0) {
+    EXPECT_EQ(fake.Bus(), plain);
+  } else {
+    EXPECT_TRUE(fake.Bus().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SmbusOnly, ::testing::ValuesIn(smbusCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A GPIO chip or IIO device chosen apart from the adapter: its loss answers -7 on its own
+// functions only.
+TEST_F(LinuxBridgeTest, LosingASeparatelyChosenGpioChipOrIioDeviceLeavesI2cAlone)
+{
+  fake.AddI2cAdapter(fake::Bus, fake::AdapterName, fake.AddUsbDevice("1-1", {}));
+  const std::string chip = fake.AddGpioChip(5, "board-gpio", "");
+  const std::string adc = fake.AddIioDevice(3, "board-adc", "", {{"in_voltage0_raw", "5"}});
+  setenv("BRIDGE_GPIO", "gpiochip5", 1);
+  setenv("BRIDGE_IIO", "board-adc", 1);
+  ASSERT_EQ(bridge.DllInit(), 0);
+  uint16_t readings[3] = {};
+  ASSERT_EQ(bridge.ReadGpioPinValue(0), 1);
+  ASSERT_EQ(bridge.GetAdcData(readings), 0);
+  fake.Unplug(chip);
+  fake.Unplug(adc);
+  EXPECT_EQ(bridge.ReadGpioPinValue(0), -7);
+  EXPECT_EQ(bridge.GetAdcData(readings), -7);
+  EXPECT_EQ(bridge.GetDacValue(), -7);
+  EXPECT_EQ(bridge.GetConnectionStatus(), 1);
+  uint8_t data[1] = {0};
+  EXPECT_EQ(bridge.ReadI2cData(0x50, data, 1, Speed), 0);
+  EXPECT_EQ(bridge.GetUsbVid(), 0x1209);
+}
+
+// Every key or file that is ignored, and every line held elsewhere, gets one line on
+// standard error naming it and why.
+struct NoteCase {
+  const char *name;
+  void (*setUp)(LinuxFakeAdapter &);
+  const char *said;
+};
+
+void ConfigFolder(const char *file)
+{
+  const std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/bridge-panel";
+  g_mkdir_with_parents((folder + "/" + file).c_str(), 0700);
+}
+
+const NoteCase noteCases[] = {
+    {"config_fifo",
+     [](LinuxFakeAdapter &) {
+       ConfigFolder("");
+       mkfifo((std::string(getenv("XDG_CONFIG_HOME")) + "/bridge-panel/linux-bridge.conf").c_str(),
+              0600);
+     },
+     "linux-bridge.conf is ignored: it is not a regular file"},
+    {"config_folder", [](LinuxFakeAdapter &) { ConfigFolder("linux-bridge.conf"); },
+     "linux-bridge.conf is ignored: it is not a regular file"},
+    {"config_too_long", [](LinuxFakeAdapter &) { WriteConfig(std::string(70000, '#')); },
+     "linux-bridge.conf is ignored: it is longer than 65536 bytes"},
+    {"unknown_key", [](LinuxFakeAdapter &) { WriteConfig("BRIDGE_I2X=7\n"); },
+     "\"BRIDGE_I2X\" in "},
+    {"not_key_value", [](LinuxFakeAdapter &) { WriteConfig("# fine\nBRIDGE_I2C 7\n"); },
+     "line 2 of "},
+    {"gpio_matches_nothing", [](LinuxFakeAdapter &) { setenv("BRIDGE_GPIO", "gpiochip9", 1); },
+     "BRIDGE_GPIO \"gpiochip9\" matches no GPIO chip; ignored"},
+    {"gpio_refused_filtered",
+     [](LinuxFakeAdapter &) { setenv("BRIDGE_GPIO", "gpiochip2:1,2,3,4,", 1); },
+     "BRIDGE_GPIO \"gpiochip2:1,2,3,4,\" is not a chip number"},
+    {"iio_matches_nothing", [](LinuxFakeAdapter &) { setenv("BRIDGE_IIO", "iio:device9", 1); },
+     "BRIDGE_IIO \"iio:device9\" matches no IIO device; ignored"},
+    {"iio_refused_filtered", [](LinuxFakeAdapter &) { setenv("BRIDGE_IIO", "adc\x1b[2J", 1); },
+     "BRIDGE_IIO \"adc?[2J\" is not iio:deviceN"},
+};
+
+class Notes : public LinuxBridgeTest, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(Notes, SayWhatIsIgnoredAndWhy)
+{
+  const NoteCase &test = GetParam();
+  fake.AddStandardAdapter();
+  test.setUp(fake);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(bridge.DllInit(), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(test.said), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x1b'), std::string::npos);
+  std::vector<char> report(8192);
+  bridge.Report(report.data(), static_cast<int32_t>(report.size()));
+  EXPECT_NE(std::string(report.data()).find("note\t"), std::string::npos) << report.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Notes, ::testing::ValuesIn(noteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinuxBridgeTest, ALineHeldByAnotherProgramIsNamedWithItsHolder)
+{
+  fake.AddStandardAdapter();
+  {
+    LinuxBridge other;
+    ASSERT_EQ(other.DllInit(), 0);
+    setenv("BRIDGE_GPIO", "2:3,4,5,6", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(bridge.DllInit(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("line 3 of /dev/gpiochip2 is held by \"bridge-panel\""), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("line 4 "), std::string::npos) << said;
+    EXPECT_EQ(bridge.ReadGpioPinValue(0), -2);
+  }
+}
+
 // The descriptors the process holds on the testbed's device nodes, and whether each closes
 // on exec. (umockdev's own sockets beside them are not the library's.)
 std::map<int, bool> OpenNodes(const LinuxFakeAdapter &fake)
@@ -820,15 +1108,19 @@ TEST_F(LinuxBridgeTest, DescriptorsCloseOnExecAndWhenTheAdapterChanges)
   ASSERT_TRUE(OpenNodes(fake).empty());
   ASSERT_EQ(bridge.DllInit(), 0);
   const auto started = OpenNodes(fake);
-  EXPECT_EQ(started.size(), 3u) << "the I2C node, the GPIO chip and the line request";
+  EXPECT_EQ(started.size(), 2u) << "the GPIO chip and the line request; the I2C node only "
+                                   "during a call";
   for (const auto &[fd, closeOnExec] : started)
     EXPECT_TRUE(closeOnExec) << "descriptor " << fd;
   ASSERT_EQ(bridge.DllInit(), 0);
-  EXPECT_EQ(OpenNodes(fake).size(), 3u);
+  EXPECT_EQ(OpenNodes(fake).size(), 2u);
+  uint8_t data[2] = {0, 0};
+  ASSERT_EQ(bridge.ReadI2cData(0x50, data, 2, Speed), 0);
+  EXPECT_EQ(OpenNodes(fake).size(), 2u);
   ASSERT_EQ(bridge.ResetDevice(), 0);
   EXPECT_TRUE(OpenNodes(fake).empty());
   EXPECT_EQ(bridge.GetUsbVid(), 0x1209);
-  EXPECT_EQ(OpenNodes(fake).size(), 3u);
+  EXPECT_EQ(OpenNodes(fake).size(), 2u);
   fake.Unplug(fake::UsbSyspath);
   EXPECT_EQ(bridge.GetUsbVid(), -7);
   EXPECT_TRUE(OpenNodes(fake).empty());
@@ -882,6 +1174,216 @@ TEST_F(LinuxBridgeTest, I2cToolsSeeTheSameAdapterAndSlave)
   EXPECT_EQ(RunTool({I2CTRANSFER, "-y", "7", "w1@0x50", "0x40", "r2@0x50"}, &status),
             "0x12 0x34\n");
   EXPECT_EQ(status, 0);
+}
+
+// The fake's usbfs nodes stay valid names however many devices a test adds.
+TEST(LinuxFake, UsbNodesAreNumberedAsUsbfsNumbersThem)
+{
+  const std::pair<size_t, const char *> cases[] = {{0, "/dev/bus/usb/001/002"},
+                                                   {125, "/dev/bus/usb/001/127"},
+                                                   {126, "/dev/bus/usb/002/001"},
+                                                   {1100, "/dev/bus/usb/009/086"}};
+  for (const auto &[index, node] : cases)
+    EXPECT_EQ(fake::UsbNode(index), node) << index;
+}
+
+// The library's own two exports beside the 53: the report of the last start, and the saving
+// of a key.
+
+std::string ReportText(const LinuxBridge &bridge)
+{
+  const int32_t length = bridge.Report(nullptr, 0);
+  std::vector<char> text(static_cast<size_t>(length) + 1, '\x7f');
+  EXPECT_EQ(bridge.Report(text.data(), static_cast<int32_t>(text.size())), length);
+  EXPECT_EQ(text[static_cast<size_t>(length)], '\0');
+  return text.data();
+}
+
+TEST_F(LinuxBridgeTest, BeforeAStartTheReportIsEmpty)
+{
+  char text[8] = "xxxxxxx";
+  EXPECT_EQ(bridge.Report(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+}
+
+TEST_F(LinuxBridgeTest, ReportWithoutAnAdapter)
+{
+  ASSERT_EQ(bridge.DllInit(), -7);
+  EXPECT_EQ(ReportText(bridge), "result\t-7\n"
+                                "reason\tNo I2C adapter matches (none chosen: the one under a USB "
+                                "device); choose one with BRIDGE_I2C or BRIDGE_USB.\n"
+                                "note\tNo I2C adapter matches (none chosen: the one under a USB "
+                                "device); choose one with BRIDGE_I2C or BRIDGE_USB. Adapters:\n"
+                                "note\t  none\n");
+}
+
+TEST_F(LinuxBridgeTest, ReportOfTwoAdaptersBeforeAndAfterTheChoice)
+{
+  FakeUsbIdentity second;
+  second.pid = "0002";
+  second.serial = "S\tB\xC2\x9B";
+  fake.AddI2cAdapter(7, "First adapter", fake.AddUsbDevice("1-1", {}));
+  fake.AddI2cAdapter(8, "Second\x1b adapter", fake.AddUsbDevice("1-2", second));
+  ASSERT_EQ(bridge.DllInit(), -7);
+  const std::string several = ReportText(bridge);
+  EXPECT_EQ(several.rfind("result\t-7\nreason\tSeveral I2C adapters match", 0), 0u) << several;
+  EXPECT_NE(several.find("\nadapter\t7\tFirst adapter\t1209:0001\tFAKE0001\n"
+                         "adapter\t8\tSecond? adapter\t1209:0002\tS?B?\n"),
+            std::string::npos)
+      << several;
+  EXPECT_EQ(several.find("\nchosen"), std::string::npos);
+
+  setenv("BRIDGE_I2C", "8", 1);
+  ASSERT_EQ(bridge.DllInit(), 0);
+  const std::string chosen = ReportText(bridge);
+  EXPECT_EQ(chosen.rfind("result\t0\nadapter\t7\t", 0), 0u) << chosen;
+  EXPECT_EQ(chosen.find("reason"), std::string::npos) << chosen;
+  EXPECT_NE(chosen.find("\nchosen\t8\nkey\tBRIDGE_I2C\t8\tenvironment\n"
+                        "gpio\t-3\tno GPIO chip under the adapter's USB device\n"
+                        "iio\t-3\tno IIO device under the adapter's USB device\n"),
+            std::string::npos)
+      << chosen;
+
+  // Cut to the buffer, zero-ended; the answer is the whole length.
+  char cut[8];
+  EXPECT_EQ(bridge.Report(cut, sizeof cut), static_cast<int32_t>(chosen.size()));
+  EXPECT_STREQ(cut, "result\t");
+  EXPECT_EQ(bridge.Report(cut, 0), static_cast<int32_t>(chosen.size()));
+}
+
+TEST_F(LinuxBridgeTest, ReportOfTheStandardAdapterWithAKeyFromTheFile)
+{
+  fake.AddStandardAdapter();
+  WriteConfig("BRIDGE_GPIO=fake-gpio:3,2,1,0\n");
+  ASSERT_EQ(bridge.DllInit(), 0);
+  const std::string text = ReportText(bridge);
+  EXPECT_NE(text.find("\nchosen\t7\nkey\tBRIDGE_GPIO\tfake-gpio:3,2,1,0\tfile\n"
+                      "gpio\t0\t/dev/gpiochip2 lines 3,2,1,0\n"
+                      "iio\t0\tiio:device0 \"fake-adc\", 3 ADC channels\n"),
+            std::string::npos)
+      << text;
+}
+
+// Runs `work` with the file rights of user nobody, in this thread only (the file-system user
+// is per thread), so the fake's own thread keeps root's. The testbed's folder is opened to
+// everyone for it, as /sys and /dev are.
+std::string AsNobody(LinuxFakeAdapter &fake, const std::function<std::string()> &work)
+{
+  chmod(fake.Root().c_str(), 0755);
+  // umockdev's preload reaches each node's handler through a socket here, even when the open
+  // itself is refused.
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(fake.Root() + "/ioctl"))
+    chmod(entry.path().c_str(), 0777);
+  chmod((fake.Root() + "/ioctl").c_str(), 0755);
+  setfsuid(65534);
+  const std::string answer =
+      setfsuid(65534) == 65534 ? work() : std::string("the file-system user stayed");
+  setfsuid(0);
+  chmod(fake.Root().c_str(), 0700);
+  return answer;
+}
+
+TEST_F(LinuxBridgeTest, ReportOfADeniedNode)
+{
+  fake.AddStandardAdapter();
+  chmod((fake.Root() + fake::I2cNode).c_str(), 0600);
+  const std::string answer = AsNobody(fake, [this] {
+    testing::internal::CaptureStderr();
+    const int32_t result = bridge.DllInit();
+    const std::string said = testing::internal::GetCapturedStderr();
+    return std::to_string(result) + "|" + ReportText(bridge) + "|" + said;
+  });
+  EXPECT_EQ(
+      answer.rfind("-8|result\t-8\nreason\t/dev/i2c-7 cannot be opened: Permission denied.\n", 0),
+      0u)
+      << answer;
+  EXPECT_NE(answer.find("\ndenied\t/dev/i2c-7\troot\t0600\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("\nbridge-linux: /dev/i2c-7 may not be opened by this user (group root, "
+                        "mode 0600)"),
+            std::string::npos)
+      << answer;
+}
+
+std::string ConfigText()
+{
+  std::ifstream file(std::string(getenv("XDG_CONFIG_HOME")) + "/bridge-panel/linux-bridge.conf");
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(LinuxBridgeTest, ASavedKeyReplacesItsLineKeepsTheOthersAndIsReadAtTheNextStart)
+{
+  fake.AddStandardAdapter();
+  const std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/bridge-panel";
+  ASSERT_EQ(lnx::SaveKey("BRIDGE_IIO", "fake-adc"), 0);
+  EXPECT_EQ(ConfigText(), "BRIDGE_IIO=fake-adc\n");
+  struct stat status {};
+  ASSERT_EQ(stat(folder.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat((folder + "/linux-bridge.conf").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+  WriteConfig("# mine\nBRIDGE_I2C = 3\nOTHER=1\nBRIDGE_I2C=4\n");
+  ASSERT_EQ(lnx::SaveKey("BRIDGE_I2C", "7"), 0);
+  EXPECT_EQ(ConfigText(), "# mine\nBRIDGE_I2C=7\nOTHER=1\n");
+  ASSERT_EQ(bridge.DllInit(), 0);
+  EXPECT_NE(ReportText(bridge).find("\nkey\tBRIDGE_I2C\t7\tfile\n"), std::string::npos);
+
+  // Refused as when read; nothing is written.
+  const std::pair<const char *, const char *> refused[] = {{"BRIDGE_I2C", "/tmp/i2c-7"},
+                                                           {"BRIDGE_GPIO", "2:1,2,3,"},
+                                                           {"BRIDGE_USB", "12345:1"},
+                                                           {"OTHER", "1"},
+                                                           {"BRIDGE_IIO", "a\nb"},
+                                                           {"BRIDGE_IIO", ""},
+                                                           {nullptr, "1"},
+                                                           {"BRIDGE_I2C", nullptr}};
+  for (const auto &[key, value] : refused)
+    EXPECT_EQ(lnx::SaveKey(key, value), -4) << (key ? key : "null") << " " << (value ? value : "");
+  EXPECT_EQ(ConfigText(), "# mine\nBRIDGE_I2C=7\nOTHER=1\n");
+}
+
+TEST_F(LinuxBridgeTest, AKeyThatMayNotBeWrittenAnswersAccessDenied)
+{
+  EXPECT_EQ(AsNobody(fake, [] { return std::to_string(lnx::SaveKey("BRIDGE_I2C", "7")); }), "-8");
+}
+
+// The exports reach the library's one bridge: its start, then its report.
+TEST_F(LinuxBridgeTest, TheReportExportDescribesTheLibrarysOwnStart)
+{
+  void *library = dlopen(LINUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  using Report = int32_t (*)(char *, int32_t);
+  using Start = int32_t (*)();
+  const auto report = reinterpret_cast<Report>(dlsym(library, "LinuxBridgeReport"));
+  const auto start = reinterpret_cast<Start>(dlsym(library, "DllInit"));
+  ASSERT_TRUE(report && start);
+  char text[256] = "x";
+  EXPECT_EQ(report(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+  fake.AddStandardAdapter();
+  ASSERT_EQ(start(), 0);
+  EXPECT_GT(report(text, sizeof text), 0);
+  EXPECT_EQ(std::string(text).rfind("result\t0\nadapter\t7\t", 0), 0u) << text;
+  dlclose(library);
+}
+
+// The Linux library exports the 53 functions of the list and its own two, nothing else.
+TEST(LinuxLibrary, ExportsTheListAndItsOwnTwo)
+{
+  std::set<std::string> expected = {"LinuxBridgeReport", "LinuxBridgeSaveKey"};
+#define LNX_TEST_NAME(name, params, args) expected.insert(#name);
+  BRIDGE_FUNCTIONS(LNX_TEST_NAME)
+#undef LNX_TEST_NAME
+  ASSERT_EQ(expected.size(), static_cast<size_t>(BridgeFunctionCount) + 2);
+  int status = -1;
+  std::istringstream listed(
+      RunTool({NM, "-D", "--defined-only", "--format=posix", LINUX_LIBRARY}, &status));
+  ASSERT_EQ(status, 0);
+  std::set<std::string> exported;
+  for (std::string name, type, rest; listed >> name >> type && std::getline(listed, rest);)
+    if (type == "T")
+      exported.insert(name);
+  EXPECT_EQ(exported, expected);
 }
 
 } // namespace
