@@ -1,12 +1,226 @@
-// Initialize tab: starting the bridge library and the device-change counter.
+// Initialize tab: starting the bridge library and the device-change counter; on a library
+// that reports what its start found (the Linux library), why it failed and a choice of adapter.
 #include "Unit1.h"
 
+#include "Bridge.h"
 #include "Conventions.h"
+#include "LinuxReport.h"
 #include "ui_Unit1.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+using ReportFunction = int32_t(BRIDGE_CALL *)(char *text, int32_t size);
+using SaveKeyFunction = int32_t(BRIDGE_CALL *)(const char *key, const char *value);
+
+// A report longer than this is cut: no start has that much to say.
+constexpr int32_t ReportMaxBytes = 1 << 20;
+
+// Asks again with a bigger buffer while the report does not fit; trusts no terminator.
+QString ReadReport(ReportFunction report)
+{
+  std::vector<char> text(4096);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int32_t length = report(text.data(), static_cast<int32_t>(text.size()));
+    if (length < 0)
+      return QString();
+    if (length < static_cast<int32_t>(text.size()) || length >= ReportMaxBytes)
+      break;
+    text.assign(static_cast<size_t>(length) + 1, 0);
+  }
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(qstrnlen(text.data(), text.size())));
+}
+
+// The library's configuration file, as a user would type it.
+QString ConfigFile()
+{
+  QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                 QStringLiteral("/bridge-panel/linux-bridge.conf");
+  const QString home = QDir::homePath() + QLatin1Char('/');
+  if (home.size() > 1 && file.startsWith(home))
+    file.replace(0, home.size(), QStringLiteral("~/"));
+  return file;
+}
+
+} // namespace
+
+// The explanation, the adapters found and the two ways of choosing one, in the tab's free
+// space right of the stored group boxes; hidden until the first DLLStart.
+class AdapterBox : public QGroupBox {
+public:
+  AdapterBox(ReportFunction report, SaveKeyFunction saveKey, QWidget *parent)
+      : QGroupBox(QStringLiteral("I2C adapter"), parent), report(report), saveKey(saveKey)
+  {
+    setObjectName(QStringLiteral("GroupBox_Adapter"));
+    explanation->setObjectName(QStringLiteral("Memo_Adapter_Report"));
+    explanation->setReadOnly(true);
+    explanation->setTabChangesFocus(true);
+    adapters->setObjectName(QStringLiteral("Grid_Adapters"));
+    adapters->setColumnCount(4);
+    adapters->setHorizontalHeaderLabels({QStringLiteral("Bus"), QStringLiteral("Name"),
+                                         QStringLiteral("USB VID:PID"), QStringLiteral("Serial")});
+    adapters->verticalHeader()->hide();
+    adapters->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    adapters->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    adapters->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    adapters->setSelectionBehavior(QAbstractItemView::SelectRows);
+    adapters->setSelectionMode(QAbstractItemView::SingleSelection);
+    adapters->setTabKeyNavigation(false);
+    use->setObjectName(QStringLiteral("Button_Use_Adapter"));
+    save->setObjectName(QStringLiteral("Button_Save_Adapter"));
+    saved->setObjectName(QStringLiteral("Label_Save_Result"));
+    saved->setWordWrap(true);
+    saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    save->setVisible(saveKey != nullptr);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(use);
+    buttons->addWidget(save);
+    buttons->addWidget(saved, 1);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(explanation, 3);
+    column->addWidget(adapters, 2);
+    column->addLayout(buttons);
+    connect(adapters, &QTableWidget::itemSelectionChanged, this, [this] { EnableChoice(); });
+    hide();
+  }
+
+  // Reads the library's report of the DllInit just made and shows it.
+  void Show()
+  {
+    last = ParseLinuxReport(ReadReport(report));
+    explanation->setPlainText(ExplainLinuxReport(last, ConfigFile()));
+    adapters->clearContents();
+    adapters->setRowCount(static_cast<int>(last.adapters.size()));
+    for (int row = 0; row < adapters->rowCount(); ++row) {
+      const ReportAdapter &adapter = last.adapters[row];
+      const QStringList cells = {adapter.bus, adapter.name, adapter.usbId, adapter.serial};
+      for (int column = 0; column < 4; ++column)
+        adapters->setItem(row, column, new QTableWidgetItem(cells[column]));
+      if (last.result == 0 && adapter.bus == last.chosen)
+        adapters->selectRow(row);
+    }
+    const bool any = !last.adapters.isEmpty();
+    adapters->setVisible(any);
+    use->setVisible(any);
+    save->setVisible(any && saveKey);
+    saved->clear();
+    EnableChoice();
+    setVisible(last.present);
+  }
+
+  // The adapter of the selected row, or null.
+  const ReportAdapter *Selected() const
+  {
+    const auto rows = adapters->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : &last.adapters[rows.first().row()];
+  }
+
+  // For this run only: the environment that the library reads at every DllInit names the
+  // adapter; a USB key in effect is made to agree with it.
+  void UseSelected() const
+  {
+    const ReportAdapter *adapter = Selected();
+    if (!adapter)
+      return;
+    qputenv("BRIDGE_I2C", adapter->bus.toUtf8());
+    for (const ReportKey &key : last.keys)
+      if (key.name == QLatin1String("BRIDGE_USB"))
+        qputenv("BRIDGE_USB", adapter->usbId.toUtf8());
+  }
+
+  void SaveSelected()
+  {
+    const ReportAdapter *adapter = Selected();
+    if (!adapter || !saveKey)
+      return;
+    const KeyChoice choice = LastingKey(*adapter, last.adapters);
+    const int32_t code =
+        saveKey(choice.key.toUtf8().constData(), choice.value.toUtf8().constData());
+    QString text;
+    if (code == 0) {
+      text = QStringLiteral("Saved %1=%2 in %3.").arg(choice.key, choice.value, ConfigFile());
+      for (const ReportKey &key : last.keys)
+        if (key.source == QLatin1String("file") && key.name != choice.key &&
+            (key.name == QLatin1String("BRIDGE_I2C") || key.name == QLatin1String("BRIDGE_USB")))
+          text += QStringLiteral(" %1=%2 in that file also applies; remove it if it names "
+                                 "another adapter.")
+                      .arg(key.name, key.value);
+    } else if (code == -8) {
+      text = QStringLiteral("Not saved (-8): %1 may not be written.").arg(ConfigFile());
+    } else {
+      text = QStringLiteral("Not saved (%1).").arg(code);
+    }
+    saved->setText(text);
+  }
+
+  const LinuxReport &Last() const { return last; }
+
+  QPlainTextEdit *explanation = new QPlainTextEdit(this);
+  QTableWidget *adapters = new QTableWidget(this);
+  QPushButton *use = new QPushButton(QStringLiteral("Use for this run"), this);
+  QPushButton *save = new QPushButton(QStringLiteral("Save as default"), this);
+  QLabel *saved = new QLabel(this);
+
+private:
+  void EnableChoice()
+  {
+    const bool selected = Selected() != nullptr;
+    use->setEnabled(selected);
+    save->setEnabled(selected);
+  }
+
+  ReportFunction report;
+  SaveKeyFunction saveKey;
+  LinuxReport last;
+};
 
 void TForm1::SetupInitializeTab()
 {
   ConnectGuarded(ui->Button_DLLStart, &TForm1::Button_DLLStartClick);
+  SetupAdapterBox();
+}
+
+void TForm1::SetupAdapterBox()
+{
+  const auto report = reinterpret_cast<ReportFunction>(BridgeExtraFunction("LinuxBridgeReport"));
+  if (!report)
+    return;
+  const auto saveKey = reinterpret_cast<SaveKeyFunction>(BridgeExtraFunction("LinuxBridgeSaveKey"));
+
+  // The new controls follow the tab's stored ones in the tab order.
+  QWidget *lastStored = nullptr;
+  for (QWidget *widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain())
+    if (ui->TabSheet1->isAncestorOf(widget))
+      lastStored = widget;
+
+  QWidget *contents = ui->GroupBox3->parentWidget();
+  adapterBox = new AdapterBox(report, saveKey, contents);
+  adapterBox->setGeometry(312, 16, 745, 477);
+  contents->setMinimumSize(contents->minimumSize().expandedTo(
+      QSize(adapterBox->geometry().right() + 1, adapterBox->geometry().bottom() + 1)));
+  QWidget *previous = lastStored;
+  for (QWidget *next :
+       {static_cast<QWidget *>(adapterBox->explanation),
+        static_cast<QWidget *>(adapterBox->adapters), static_cast<QWidget *>(adapterBox->use),
+        static_cast<QWidget *>(adapterBox->save)}) {
+    setTabOrder(previous, next);
+    previous = next;
+  }
+  ConnectGuarded(adapterBox->use, &TForm1::Button_Use_AdapterClick);
+  ConnectGuarded(adapterBox->save, &TForm1::Button_Save_AdapterClick);
 }
 
 void TForm1::Button_DLLStartClick()
@@ -16,6 +230,22 @@ void TForm1::Button_DLLStartClick()
   // The status stands in the left field, named "Num", like the other tabs' columns.
   ui->EditDLLStartNum->setText(status);
   ui->EditDLLStartStatus->setText(code);
+  if (!adapterBox)
+    return;
+  adapterBox->Show();
+  const QString inUse = AdapterInUse(adapterBox->Last());
+  setWindowTitle(inUse.isEmpty() ? objectName() : objectName() + QStringLiteral(" - ") + inUse);
+}
+
+void TForm1::Button_Use_AdapterClick()
+{
+  adapterBox->UseSelected();
+  Button_DLLStartClick();
+}
+
+void TForm1::Button_Save_AdapterClick()
+{
+  adapterBox->SaveSelected();
 }
 
 void TForm1::WMDeviceChange(quintptr wParam)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class AdapterBox;
 class QPushButton;
 
 namespace Ui {
@@ -118,6 +119,11 @@ private:
 
   // Each tab connects its own handlers, in the tab's source.
   void SetupInitializeTab();
+  // Only on a library that reports what its start found: why it failed, what to do, and a
+  // choice among the adapters found.
+  void SetupAdapterBox();
+  void Button_Use_AdapterClick();
+  void Button_Save_AdapterClick();
   void SetupUsbTab();
   void SetupInterruptClockTab();
   void SetupGpioConfigTab();
@@ -129,4 +135,5 @@ private:
   std::unique_ptr<Ui::TForm1> ui;
   // Window size minus page control size, as stored in the layout.
   QSize pageMargins;
+  AdapterBox *adapterBox = nullptr;
 };

@@ -1,11 +1,61 @@
 // The panel's own window on the Linux library under a fake adapter (umockdev), bound to
 // libbridge-linux.so as bridge-panel-linux binds it: start, VID and PID, an I2C read into
-// the grid.
+// the grid; and the Initialize tab's explanation when the start finds no adapter, several,
+// or one the user may not open.
 #include "Bridge.h"
 #include "LinuxFakeAdapter.h"
 #include "WindowTestSupport.h"
 
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QTableWidget>
+
+#include <filesystem>
+#include <functional>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString Explanation(TForm1 &form)
+{
+  return Child<QPlainTextEdit>(form, "Memo_Adapter_Report")->toPlainText();
+}
+
+void ExpectSaid(TForm1 &form, const QStringList &texts)
+{
+  const QString shown = Explanation(form);
+  for (const QString &text : texts)
+    QVERIFY2(shown.contains(text), qPrintable(shown + "\n--- lacks: " + text));
+}
+
+QString ConfigText()
+{
+  QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + "/bridge-panel/linux-bridge.conf");
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Runs `work` with the file rights of user nobody in this thread only (the file-system user
+// is per thread; the fake answers on its own thread as root). The testbed is opened to all,
+// as /sys and /dev are, and umockdev's sockets to every user.
+void AsNobody(LinuxFakeAdapter &fake, const std::function<void()> &work)
+{
+  const std::string root = fake.Root();
+  chmod(root.c_str(), 0755);
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(root + "/ioctl"))
+    chmod(entry.path().c_str(), 0777);
+  chmod((root + "/ioctl").c_str(), 0755);
+  setfsuid(65534);
+  if (setfsuid(65534) == 65534)
+    work();
+  else
+    QFAIL("the file-system user stayed root");
+  setfsuid(0);
+  chmod(root.c_str(), 0700);
+}
+
+} // namespace
 
 class TstLinuxPanel : public QObject {
   Q_OBJECT
@@ -43,6 +93,72 @@ private slots:
     const auto bus = fake.Bus();
     QVERIFY(!bus.empty());
     QCOMPARE(bus.back(), (BusMessage{fake::I2cNode, 0x50, true, false, {16, 17, 18}}));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1 - i2c-7 Fake USB-I2C adapter"));
+  }
+
+  void noAdapterIsExplained()
+  {
+    LinuxFakeAdapter fake;
+    QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
+    TForm1 form;
+    ExpectClickShows(form, "Button_DLLStart", {},
+                     {{"EditDLLStartNum", "FAIL"}, {"EditDLLStartStatus", "-7"}});
+    ExpectSaid(form, {"DLLStart answered -7", "No I2C adapter was found", "BRIDGE_I2C",
+                      "BRIDGE_USB", "/bridge-panel/linux-bridge.conf"});
+    QVERIFY(!Child(form, "Grid_Adapters")->isVisibleTo(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+  }
+
+  // Chosen in the window for this run: the library answers 0 and nothing is written; stored
+  // only when asked, and read at the next start.
+  void twoAdaptersOneChosenInTheWindow()
+  {
+    LinuxFakeAdapter fake;
+    FakeUsbIdentity second;
+    second.pid = "0002";
+    second.serial = "B2";
+    fake.AddI2cAdapter(7, "First adapter", fake.AddUsbDevice("1-1", {}));
+    fake.AddI2cAdapter(8, "Second adapter", fake.AddUsbDevice("1-2", second));
+    QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
+    TForm1 form;
+    ExpectClickShows(form, "Button_DLLStart", {},
+                     {{"EditDLLStartNum", "FAIL"}, {"EditDLLStartStatus", "-7"}});
+    ExpectSaid(form, {"Several I2C adapters were found"});
+    auto *grid = Child<QTableWidget>(form, "Grid_Adapters");
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("Second adapter"));
+    QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("1209:0002"));
+    QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("B2"));
+
+    grid->selectRow(1);
+    ExpectClickShows(form, "Button_Use_Adapter", {},
+                     {{"EditDLLStartNum", "OK"}, {"EditDLLStartStatus", "0"}});
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1 - i2c-8 Second adapter"));
+    ExpectClickShows(form, "Button_Get_VID_PID", {},
+                     {{"Edit_VID", "1209"}, {"Edit_PID", "0002"}, {"Edit_Res_VID_PID", "0"}});
+    QCOMPARE(ConfigText(), QString());
+
+    Click(form, "Button_Save_Adapter");
+    QCOMPARE(ConfigText(), QStringLiteral("BRIDGE_USB=1209:0002:B2\n"));
+    qunsetenv("BRIDGE_I2C");
+    Click(form, "Button_DLLStart");
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1 - i2c-8 Second adapter"));
+    ExpectSaid(form, {"BRIDGE_USB=1209:0002:B2 (file)"});
+  }
+
+  void deniedNodeIsExplained()
+  {
+    LinuxFakeAdapter fake;
+    fake.AddStandardAdapter();
+    chmod((fake.Root() + fake::I2cNode).c_str(), 0600);
+    QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
+    TForm1 form;
+    AsNobody(fake, [&form] { Click(form, "Button_DLLStart"); });
+    CompareAll(form, {{"EditDLLStartNum", "FAIL"}, {"EditDLLStartStatus", "-8"}});
+    ExpectSaid(form, {"DLLStart answered -8", "/dev/i2c-7 belongs to group root (mode 0600)",
+                      "i2c-tools' udev rule gives /dev/i2c-* to group i2c",
+                      "sudo usermod -aG i2c $USER"});
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
   }
 };
 

@@ -1,0 +1,58 @@
+// What the Linux library says about its last DllInit (its extra export LinuxBridgeReport,
+// tab-separated lines), and the texts the Initialize tab makes of it: why, what to do, and
+// which key chooses an adapter. QtCore only.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct ReportAdapter {
+  QString bus, name, usbId, serial; // usbId "VVVV:PPPP"; usbId and serial empty without USB
+};
+
+struct ReportKey {
+  QString name, value, source; // source "environment" or "file"
+};
+
+struct ReportDenied {
+  QString path, group, mode;
+};
+
+struct ReportSide {
+  bool present = false;
+  int code = 0;
+  QString reason;
+};
+
+struct LinuxReport {
+  bool present = false; // a result line was read
+  int result = 0;
+  QString reason;
+  QList<ReportAdapter> adapters;
+  QString chosen; // bus in use, when result is 0
+  QList<ReportKey> keys;
+  QList<ReportDenied> denied;
+  ReportSide gpio, iio;
+  QStringList notes;
+};
+
+// Reads the lines; unknown kinds and lines with too few fields are skipped.
+LinuxReport ParseLinuxReport(const QString &text);
+
+// "i2c-7 My USB adapter" for the adapter in use, empty when none is.
+QString AdapterInUse(const LinuxReport &report);
+
+// Why DllInit answered as it did and what the user can do, in paragraphs of plain text. configFile
+// is the library's configuration file as the user should see it.
+QString ExplainLinuxReport(const LinuxReport &report, const QString &configFile);
+
+// For a node the user may not open: which group or rule gives access.
+QString AccessAdvice(const ReportDenied &denied);
+
+// The key and value that keep choosing this adapter at later starts: its USB identity where
+// that names it alone (with the serial when there is one), else its bus number.
+struct KeyChoice {
+  QString key, value;
+};
+KeyChoice LastingKey(const ReportAdapter &adapter, const QList<ReportAdapter> &all);
