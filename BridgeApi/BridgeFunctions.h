@@ -35,6 +35,9 @@ inline constexpr size_t VersionUnits = 4;              // UTF-16 units, zero-pad
 inline constexpr size_t AdcChannels = 3;               // readings of ADC1..ADC3
 inline constexpr size_t PinCount = 4;                  // one byte per pin GP0..GP3
 inline constexpr int32_t I2cTransferMax = 1024;        // longest I2C transfer in bytes
+// The answer of an I2C transfer whose address no slave acknowledged: a bus scan reads it as
+// "nobody there", not as a failure.
+inline constexpr int32_t I2cNoAcknowledge = -5;
 } // namespace bridge
 
 // X(name, parameter list, argument list). Each row's contract: what it reads or writes,

@@ -103,6 +103,9 @@ public slots:
   void Button_Read_I2C_DataClick();
   void Button_Write_I2C_DataClick();
   void Button_Stop_I2C_DataTransferClick();
+  // Probes 0x08 to 0x77 at the read row's speed (100000 while that field is untouched or
+  // empty) and shows what answered as a list and as a map.
+  void Button_Scan_I2C_BusClick();
 
 protected:
   // The page control keeps its stored margins to the window's edges.

@@ -13,7 +13,7 @@ constexpr int32_t Ok = 0;
 constexpr int32_t ErrNotInitialised = -1; // a call before DllInit
 constexpr int32_t ErrCommandFailed = -2;  // GPIO op on a non-GPIO pin, write to an input or to 0x48
 constexpr int32_t ErrInvalidParameter = -4; // an argument outside its range, or a null buffer
-constexpr int32_t ErrI2cNoAck = -5;         // no I2C slave acknowledged the address
+constexpr int32_t ErrI2cNoAck = bridge::I2cNoAcknowledge; // no I2C slave acknowledged the address
 constexpr int32_t ErrI2cStopped = -6; // a stopped transfer; never answered, as none is ever running
 
 // Settings banks, chosen by the selector argument.
