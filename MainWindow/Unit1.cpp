@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
@@ -70,6 +71,26 @@ void ScrollContents(QWidget *sheet)
   fill->addWidget(scroller);
 }
 
+// Enter and Return press the focused button, as Space does, without making any button the
+// window's default. Held down, they press it once.
+class EnterPresses : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject *object, QEvent *event) override
+  {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier))
+      return false;
+    if (!key->isAutoRepeat())
+      static_cast<QPushButton *>(object)->click();
+    return true;
+  }
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
@@ -92,6 +113,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
   SetupInitialPinValuesTab();
   SetupDeviceOperationsTab();
   SetupI2cOperationsTab();
+
+  auto *enter = new EnterPresses(this);
+  for (QPushButton *button : findChildren<QPushButton *>())
+    button->installEventFilter(enter);
 }
 
 TForm1::~TForm1() = default;

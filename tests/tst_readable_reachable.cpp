@@ -379,6 +379,40 @@ private slots:
     QCOMPARE(QColor(picture.pixel(right + 4, middle)), form.palette().color(QPalette::Button));
   }
 
+  // The focused button is pressed by Return, the keypad's Enter and Space; in a field Return
+  // presses nothing, as no button is the window's default.
+  void enterPressesTheFocusedButton_data()
+  {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("presses");
+    QTest::newRow("Return on the button") << "Button_Get_DAC_Vref" << int(Qt::Key_Return) << 0 << 1;
+    QTest::newRow("keypad Enter on the button")
+        << "Button_Get_DAC_Vref" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+    QTest::newRow("Space on the button") << "Button_Get_DAC_Vref" << int(Qt::Key_Space) << 0 << 1;
+    QTest::newRow("Return in a field") << "Edit_DAC_WTS" << int(Qt::Key_Return) << 0 << 0;
+  }
+
+  void enterPressesTheFocusedButton()
+  {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, presses);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Pages(form)->setCurrentWidget(Child(form, "TabSheet6"));
+    Child(form, qPrintable(focus))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FocusName(), focus);
+    Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(FakeBridge::CallsOf("GetDacVoltageReference").size()), presses);
+    QCOMPARE(FakeBridge::Calls().size(), size_t(presses));
+    for (QPushButton *button : form.findChildren<QPushButton *>())
+      QVERIFY(!button->isDefault() && !button->autoDefault());
+  }
+
   void theWindowHasThePanelsIcon()
   {
     TForm1 form;
