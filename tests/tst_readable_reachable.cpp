@@ -188,6 +188,22 @@ private slots:
     QCOMPARE(FocusName(), QStringLiteral("Edit_Tr_Bus_Speed"));
   }
 
+  // The quick way out of the send grid: Ctrl+End to the last data cell, then Tab.
+  void ctrlEndThenTabLeavesTheSendGrid()
+  {
+    TForm1 form;
+    QVERIFY(ShowOnI2cTab(form));
+    auto *grid = Child<QTableWidget>(form, SendGrid);
+    Child(form, "Edit_Tr_Bus_Speed")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(Current(grid), QPoint(1024, 1));
+    Press(Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("Button_Stop_I2C_DataTransfer"));
+    Press(Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("Button_Scan_I2C_Bus"));
+  }
+
   // From a cell being edited Tab keeps what was typed and moves on as from any cell.
   void tabFromTheCellEditorCommitsAndMovesOn()
   {

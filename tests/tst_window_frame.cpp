@@ -3,12 +3,13 @@
 // the window, the whole frame, title bar included, lies on the screen, at the scale the
 // environment sets (QT_SCALE_FACTOR). The frame is read from the X server, not from Qt.
 // Usage: tst_window_frame WIDTHxHEIGHT [Qt Test arguments]; exits 77 (skipped) where Xvfb or
-// openbox is not installed.
+// openbox is not installed. With WINDOW_FRAME_PICTURE set, saves a picture of the screen there.
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -132,6 +133,10 @@ private slots:
     QTest::qWait(300);
     QVERIFY2(screen.contains(x.Geometry(x.Outermost(client))),
              qPrintable(Describe(x.Geometry(x.Outermost(client)))));
+    // For the README: the whole screen, frame and all.
+    const QString picture = qEnvironmentVariable("WINDOW_FRAME_PICTURE");
+    if (!picture.isEmpty())
+      QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(picture));
   }
 };
 
