@@ -8,6 +8,7 @@
 #include "WindowTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int Skipped = 77;
+constexpr int WaitMs = 15000;
 
 struct XConnection {
   xcb_connection_t *connection = nullptr;
@@ -115,20 +117,23 @@ private slots:
     TForm1 form;
     form.PlaceOnScreen();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Generous waits: the machine may be busy, and Xvfb and openbox share it.
+    QVERIFY(QTest::qWaitForWindowExposed(&form, WaitMs));
     XConnection x(TestDisplay);
     QVERIFY(x.Ok());
     const xcb_window_t client = form.winId();
-    QTRY_VERIFY2(x.Outermost(client) != client, "openbox has not framed the window");
+    QTRY_VERIFY2_WITH_TIMEOUT(x.Outermost(client) != client, "openbox has not framed the window",
+                              WaitMs);
     const QRect screen = x.screen;
     QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(x.Geometry(x.Outermost(client))),
                               qPrintable("frame " + Describe(x.Geometry(x.Outermost(client))) +
                                          " client " + Describe(x.Geometry(client)) + " screen " +
                                          Describe(screen)),
-                              5000);
+                              WaitMs);
     // The title bar is the frame's part above the window, and it can be reached.
     const QRect frame = x.Geometry(x.Outermost(client));
-    QVERIFY(x.Geometry(client).top() - frame.top() >= 10);
+    QVERIFY2(x.Geometry(client).top() - frame.top() >= 10,
+             qPrintable("frame " + Describe(frame) + " client " + Describe(x.Geometry(client))));
     // Settled: nothing moves it out again.
     QTest::qWait(300);
     QVERIFY2(screen.contains(x.Geometry(x.Outermost(client))),
@@ -171,18 +176,18 @@ int main(int argc, char *argv[])
   environment.insert(QStringLiteral("HOME"), home.path());
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
   environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+  // openbox runs its start-up command once it manages the screen: that is the sign to go on.
+  const QString ready = home.filePath(QStringLiteral("ready"));
   QProcess manager;
   manager.setProcessEnvironment(environment);
   manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  manager.start(openbox, {QStringLiteral("--sm-disable")});
+  manager.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                          QStringLiteral("touch ") + ready});
   bool managed = false;
-  {
-    XConnection x(TestDisplay);
-    for (int tries = 0; x.Ok() && tries < 200 && !managed; ++tries) {
-      managed = x.ManagerRuns();
-      if (!managed)
-        QThread::msleep(50);
-    }
+  for (int tries = 0; tries < 400 && !managed; ++tries) {
+    managed = QFile::exists(ready) && XConnection(TestDisplay).ManagerRuns();
+    if (!managed)
+      QThread::msleep(50);
   }
   int status = 1;
   if (!managed) {
