@@ -1,6 +1,9 @@
 #include "I2cTransfers.h"
 
 #include "Bridge.h"
+#include "BridgeCodes.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -78,4 +81,36 @@ void Stop_I2C_DataTransfer(QString &code, QString &status)
   code.clear();
   status.clear();
   AnswerResult(Bridge.StopI2cDataTransfer(), code, status);
+}
+
+void Scan_I2C_Bus(QString speed, QString &found, I2C_Bus_Map &map, QString &code, QString &status)
+{
+  found.clear();
+  map.fill(I2C_Probe::NotProbed);
+  code.clear();
+  status.clear();
+  if (!Accepted(speed)) {
+    Reject(code, status);
+    return;
+  }
+  const int32_t s = Text_To_Int(speed);
+
+  uint8_t buffer[I2C_Transfer_Limit] = {};
+  QStringList acknowledged;
+  int32_t firstFailure = 0;
+  for (int address = I2C_Scan_First; address <= I2C_Scan_Last; ++address) {
+    const int32_t result = Bridge.WriteI2cData(static_cast<uint8_t>(address), buffer, 0, s);
+    if (result >= 0) {
+      map[address] = I2C_Probe::Acknowledged;
+      acknowledged << QStringLiteral("$%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+    } else if (result == bridge::ErrI2cNoAck) {
+      map[address] = I2C_Probe::NoAcknowledge;
+    } else {
+      map[address] = I2C_Probe::Failed;
+      if (firstFailure == 0)
+        firstFailure = result;
+    }
+  }
+  found = acknowledged.join(u' ');
+  AnswerResult(firstFailure, code, status);
 }

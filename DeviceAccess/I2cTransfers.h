@@ -25,3 +25,18 @@ void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Text
                    QString &code, QString &status);
 
 void Stop_I2C_DataTransfer(QString &code, QString &status);
+
+// A bus scan probes the addresses i2cdetect probes by default; the others are reserved.
+constexpr int I2C_Scan_First = 0x08;
+constexpr int I2C_Scan_Last = 0x77;
+constexpr int I2C_Address_Count = 128;
+
+// What the probe of one 7-bit address found.
+enum class I2C_Probe : uint8_t { NotProbed, Acknowledged, NoAcknowledge, Failed };
+using I2C_Bus_Map = std::array<I2C_Probe, I2C_Address_Count>;
+
+// Probes every address from 0x08 to 0x77 with a transfer of count 0 at the speed given, also
+// after a failure. Found lists the addresses that acknowledged as "$48 $50". A no-acknowledge
+// is no failure: code "0" and "OK" unless a probe failed otherwise, then that first failure's
+// code and "FAIL". A rejected speed text answers "-66" and "NoHEX" and probes nothing.
+void Scan_I2C_Bus(QString speed, QString &found, I2C_Bus_Map &map, QString &code, QString &status);

@@ -1,13 +1,17 @@
-// I2C Operations tab: writing and reading up to 1024 bytes, stopping a transfer.
+// I2C Operations tab: writing and reading up to 1024 bytes, stopping a transfer, scanning
+// the bus.
 #include "Unit1.h"
 
 #include "DeviceAccess.h"
 #include "ErrorBox.h"
 #include "ui_Unit1.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -123,6 +127,124 @@ protected:
   }
 };
 
+// A standard key on a grid that has the focus, and no open cell editor, runs the action in
+// place of the view's own.
+class GridKey : public QObject {
+public:
+  GridKey(QTableWidget *grid, QKeySequence::StandardKey key, void (*action)(QTableWidget *))
+      : QObject(grid), grid(grid), key(key), action(action)
+  {
+    grid->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject *, QEvent *event) override
+  {
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(key))
+      return false;
+    action(grid);
+    return true;
+  }
+
+private:
+  QTableWidget *grid;
+  QKeySequence::StandardKey key;
+  void (*action)(QTableWidget *);
+};
+
+// Fills the data cells from the current row down with the clipboard's list of bytes, as a
+// datasheet or an i2ctransfer line gives them: separated by spaces, commas, tabs or new
+// lines. "0x" hex becomes the panel's "$" hex; every other item lands as it is, for the write
+// to check. Items past the last row are left out.
+void PasteList(QTableWidget *grid)
+{
+  static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+  const QStringList items =
+      QGuiApplication::clipboard()->text().split(separators, Qt::SkipEmptyParts);
+  int row = std::max(grid->currentRow(), 1);
+  for (QString item : items) {
+    if (row >= grid->rowCount())
+      break;
+    if (item.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+      item.replace(0, 2, u'$');
+    if (QTableWidgetItem *cell = grid->item(row, 1))
+      cell->setText(item);
+    else
+      grid->setItem(row, 1, new QTableWidgetItem(item));
+    ++row;
+  }
+}
+
+// Copies the selected data cells that hold a byte, one a line from the top; the view alone
+// would copy the current cell only.
+void CopyBytes(QTableWidget *grid)
+{
+  QList<int> rows;
+  for (const QTableWidgetItem *cell : grid->selectedItems())
+    if (cell->column() == 1 && cell->row() >= 1 && !cell->text().isEmpty())
+      rows << cell->row();
+  std::sort(rows.begin(), rows.end());
+  QString lines;
+  for (const int row : rows)
+    lines += grid->item(row, 1)->text() + u'\n';
+  if (!lines.isEmpty())
+    QGuiApplication::clipboard()->setText(lines);
+}
+
+// The bus map as i2cdetect draws it: a row per 16 addresses, a column per last hex digit.
+constexpr int MapColumns = 16;
+
+void SetupBusMap(QTableWidget *map)
+{
+  map->setColumnWidth(0, 26);
+  map->setTextElideMode(Qt::ElideNone);
+  const auto label = [map](int row, int column, const QString &text) {
+    QTableWidgetItem *cell = FixedCell(map, row, column);
+    cell->setText(text);
+    cell->setTextAlignment(Qt::AlignCenter);
+  };
+  label(0, 0, QString());
+  for (int column = 1; column <= MapColumns; ++column)
+    label(0, column, QString::number(column - 1, 16));
+  for (int row = 1; row < map->rowCount(); ++row)
+    label(row, 0, QStringLiteral("%1").arg((row - 1) * MapColumns, 2, 16, QLatin1Char('0')));
+}
+
+// "--" where nobody acknowledged, the address where a slave did, "XX" where the probe
+// failed otherwise, nothing where it was not probed.
+QString MapText(I2C_Probe probe, int address)
+{
+  switch (probe) {
+  case I2C_Probe::Acknowledged:
+    return QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0'));
+  case I2C_Probe::NoAcknowledge:
+    return QStringLiteral("--");
+  case I2C_Probe::Failed:
+    return QStringLiteral("XX");
+  case I2C_Probe::NotProbed:
+    break;
+  }
+  return QString();
+}
+
+void ShowBusMap(QTableWidget *map, const I2C_Bus_Map &probes)
+{
+  for (int address = 0; address < I2C_Address_Count; ++address) {
+    const int row = address / MapColumns + 1, column = address % MapColumns + 1;
+    QTableWidgetItem *cell = map->item(row, column);
+    if (!cell) {
+      cell = new QTableWidgetItem;
+      cell->setTextAlignment(Qt::AlignCenter);
+      map->setItem(row, column, cell);
+    }
+    cell->setText(MapText(probes[address], address));
+  }
+}
+
+// Untouched, the read row's speed field names the value, and an emptied one holds none: the
+// scan then runs at the speed every I2C device takes.
+const QString ReadSpeedPlaceholder = QStringLiteral("Rec_Bus_Speed");
+const QString StandardSpeed = QStringLiteral("100000");
+
 } // namespace
 
 void TForm1::SetupI2cOperationsTab()
@@ -138,6 +260,10 @@ void TForm1::SetupI2cOperationsTab()
     grid->setItemDelegate(new GridCells(grid));
   }
   new DataCellTabbing(ui->StringGrid_Sen_i2c_Data);
+  // An open cell editor takes Ctrl+V as any edit does.
+  new GridKey(ui->StringGrid_Sen_i2c_Data, QKeySequence::Paste, PasteList);
+  new GridKey(ui->StringGrid_Rec_i2c_Data, QKeySequence::Copy, CopyBytes);
+  SetupBusMap(ui->StringGrid_Scan_Map);
   for (int row = 1; row < ui->StringGrid_Rec_i2c_Data->rowCount(); ++row)
     FixedCell(ui->StringGrid_Rec_i2c_Data, row, 0);
 
@@ -148,6 +274,7 @@ void TForm1::SetupI2cOperationsTab()
   ConnectGuarded(ui->Button_Read_I2C_Data, &TForm1::Button_Read_I2C_DataClick);
   ConnectGuarded(ui->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
   ConnectGuarded(ui->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
+  ConnectGuarded(ui->Button_Scan_I2C_Bus, &TForm1::Button_Scan_I2C_BusClick);
 }
 
 void TForm1::TabSheet9Show()
@@ -217,4 +344,18 @@ void TForm1::Button_Stop_I2C_DataTransferClick()
   Stop_I2C_DataTransfer(code, status);
   ui->Edit_Stop_Res1->setText(code);
   ui->Edit_Stop_Res2->setText(status);
+}
+
+void TForm1::Button_Scan_I2C_BusClick()
+{
+  QString speed = ui->Edit_Rec_Bus_Speed->text();
+  if (speed.isEmpty() || speed == ReadSpeedPlaceholder)
+    speed = StandardSpeed;
+  QString found, code, status;
+  I2C_Bus_Map map;
+  Scan_I2C_Bus(speed, found, map, code, status);
+  ShowBusMap(ui->StringGrid_Scan_Map, map);
+  ui->Edit_Scan_Found->setText(found);
+  ui->Edit_Scan_Res1->setText(code);
+  ui->Edit_Scan_Res2->setText(status);
 }

@@ -2,6 +2,7 @@
 // Handlers are glue: read the row's fields, call one layer routine, write the answers.
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 class AdapterBox;
 class QPushButton;
+class QScreen;
 
 namespace Ui {
 class TForm1;
@@ -28,7 +30,9 @@ public:
   ~TForm1() override;
 
   // Centres the window in its screen's available area. Where the area cannot hold the stored
-  // size, the window is shrunk into it and the tab sheets' contents scroll.
+  // size, the window is shrunk into it and the tab sheets' contents scroll. Once the window
+  // manager has framed the window, and again when the screen, its area or its scale changes,
+  // the window is shrunk and moved as far as needed to keep the whole frame in the area.
   void PlaceOnScreen();
 
 public slots:
@@ -104,10 +108,15 @@ public slots:
   void Button_Read_I2C_DataClick();
   void Button_Write_I2C_DataClick();
   void Button_Stop_I2C_DataTransferClick();
+  // Probes 0x08 to 0x77 at the read row's speed (100000 while that field is untouched or
+  // empty) and shows what answered as a list and as a map.
+  void Button_Scan_I2C_BusClick();
 
 protected:
   // The page control keeps its stored margins to the window's edges.
   void resizeEvent(QResizeEvent *event) override;
+  // Notes a frame that the window manager added or changed.
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   // Result texts that can be read, texts of any length, a visible keyboard focus, the
@@ -132,7 +141,20 @@ private:
   void SetupDeviceOperationsTab();
   void SetupI2cOperationsTab();
 
+  // Shrinks and moves the window as far as needed to bring its whole frame into the available
+  // area of its screen; a frame that already lies there is left alone.
+  void KeepFrameOnScreen();
+  // Watches the window's screen for changes of its area and scale.
+  void WatchScreen(QScreen *screen);
+  // KeepFrameOnScreen once the events in hand are handled.
+  void KeepFrameOnScreenSoon();
+  // What the window manager's frame adds on each side; nothing while it has not framed it.
+  QMargins Frame() const;
+
   std::unique_ptr<Ui::TForm1> ui;
+  // The frame the window had when it was last kept on the screen.
+  QMargins knownFrame;
+  QList<QMetaObject::Connection> screenWatch;
   // Window size minus page control size, as stored in the layout.
   QSize pageMargins;
   AdapterBox *adapterBox = nullptr;

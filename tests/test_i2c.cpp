@@ -1,8 +1,10 @@
+#include "BridgeCodes.h"
 #include "FakeBridge.h"
 #include "I2cTransfers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -301,4 +303,109 @@ TEST_F(I2cTransfers, WriteHandsOverNoStaleBytesPastTheCount)
   EXPECT_EQ(out.code, "0");
   Write_I2C_Data("$50", Filled("$FF"), "1", "100000", out.code, out.status);
   EXPECT_EQ(out.code, "0");
+}
+
+namespace {
+
+// A bus where the given addresses acknowledge, one answers the given failure and every other
+// address does not acknowledge.
+FakeBridge::Answer Bus(std::vector<int> present, int failing = -1, int32_t failure = 0)
+{
+  return [present, failing, failure](const BridgeCall &call) {
+    const int address = int(call.args.at(0));
+    if (address == failing)
+      return failure;
+    return std::find(present.begin(), present.end(), address) != present.end()
+               ? 0
+               : bridge::ErrI2cNoAck;
+  };
+}
+
+struct ScanAnswers {
+  QString found = "old", code = "old", status = "old";
+  I2C_Bus_Map map{};
+};
+
+} // namespace
+
+TEST_F(I2cTransfers, ScanProbesEachAddressOnceWithCountZero)
+{
+  FakeBridge::Answers("WriteI2cData", Bus({0x48, 0x50, 0x77}));
+  ScanAnswers scan;
+  Scan_I2C_Bus("$61A80", scan.found, scan.map, scan.code, scan.status);
+  EXPECT_EQ(scan.found, "$48 $50 $77");
+  EXPECT_EQ(scan.code, "0");
+  EXPECT_EQ(scan.status, "OK");
+  const auto calls = FakeBridge::Calls();
+  ASSERT_EQ(calls.size(), size_t(I2C_Scan_Last - I2C_Scan_First + 1));
+  for (size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].name, "WriteI2cData");
+    EXPECT_EQ(calls[i].args[0], int64_t(I2C_Scan_First + i));
+    EXPECT_NE(calls[i].args[1], 0);
+    EXPECT_EQ(calls[i].args[2], 0);
+    EXPECT_EQ(calls[i].args[3], 400000);
+  }
+  EXPECT_EQ(scan.map[0x07], I2C_Probe::NotProbed);
+  EXPECT_EQ(scan.map[0x08], I2C_Probe::NoAcknowledge);
+  EXPECT_EQ(scan.map[0x48], I2C_Probe::Acknowledged);
+  EXPECT_EQ(scan.map[0x77], I2C_Probe::Acknowledged);
+  EXPECT_EQ(scan.map[0x78], I2C_Probe::NotProbed);
+}
+
+TEST_F(I2cTransfers, ScanAnswersTheFirstFailureAndGoesOn)
+{
+  const struct {
+    const char *name;
+    int failing;
+    int32_t failure;
+    const char *code, *status;
+  } cases[] = {
+      {"nobody there", -1, 0, "0", "OK"},
+      {"a failure at 0x20", 0x20, -2, "-2", "FAIL"},
+      {"a positive answer acknowledges", 0x20, 3, "0", "OK"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBridge::Install();
+    FakeBridge::Answers("WriteI2cData", Bus({0x50}, c.failing, c.failure));
+    ScanAnswers scan;
+    Scan_I2C_Bus("100000", scan.found, scan.map, scan.code, scan.status);
+    EXPECT_EQ(scan.code, c.code);
+    EXPECT_EQ(scan.status, c.status);
+    EXPECT_EQ(FakeBridge::Calls().size(), size_t(112));
+    EXPECT_EQ(scan.found, c.failure > 0 ? "$20 $50" : "$50");
+    if (c.failing > 0) {
+      EXPECT_EQ(scan.map[c.failing], c.failure < 0 ? I2C_Probe::Failed : I2C_Probe::Acknowledged);
+    }
+  }
+
+  // Every probe failing: the first one's code.
+  FakeBridge::Install();
+  int32_t next = -10;
+  FakeBridge::Answers("WriteI2cData", [&next](const BridgeCall &) { return next--; });
+  ScanAnswers scan;
+  Scan_I2C_Bus("100000", scan.found, scan.map, scan.code, scan.status);
+  EXPECT_EQ(scan.code, "-10");
+  EXPECT_EQ(scan.status, "FAIL");
+  EXPECT_EQ(scan.found, "");
+}
+
+TEST_F(I2cTransfers, ScanRefusesAnUncheckedSpeed)
+{
+  for (const char *speed : {"", "100 kHz", "-1", "Rec_Bus_Speed"}) {
+    SCOPED_TRACE(speed);
+    FakeBridge::Install();
+    ScanAnswers scan;
+    scan.map.fill(I2C_Probe::Failed);
+    Scan_I2C_Bus(speed, scan.found, scan.map, scan.code, scan.status);
+    EXPECT_EQ(scan.code, "-66");
+    EXPECT_EQ(scan.status, "NoHEX");
+    EXPECT_EQ(scan.found, "");
+    EXPECT_EQ(scan.map, I2C_Bus_Map{});
+    EXPECT_TRUE(FakeBridge::Calls().empty());
+  }
+  FakeBridge::Install();
+  ScanAnswers scan;
+  EXPECT_THROW(Scan_I2C_Bus("FF", scan.found, scan.map, scan.code, scan.status), EConvertError);
+  EXPECT_TRUE(FakeBridge::Calls().empty());
 }

@@ -36,15 +36,17 @@ private slots:
     ErrorBoxCatcher catcher;
     FillEveryInput(form);
     const QList<QPushButton *> buttons = form.findChildren<QPushButton *>();
-    QCOMPARE(buttons.size(), 52);
+    QCOMPARE(buttons.size(), 53);
 
     // Each function answers INT32_MIN, INT32_MAX and two random codes in turn: two rounds of
     // four clicks give every button each kind of answer.
     for (int round = 0; round < 8; ++round) {
       for (QPushButton *button : buttons) {
         QTest::mouseClick(button, Qt::LeftButton);
+        // The scan's list holds at most the 112 addresses it probes.
         for (const QLineEdit *edit : form.findChildren<QLineEdit *>())
-          QVERIFY2(edit->text().size() <= 60,
+          QVERIFY2(edit->text().size() <=
+                       (edit->objectName() == QStringLiteral("Edit_Scan_Found") ? 112 * 4 - 1 : 60),
                    qPrintable(button->objectName() + " -> " + edit->objectName()));
       }
     }

@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -11,6 +12,7 @@ namespace {
 
 const char *const SendGrid = "StringGrid_Sen_i2c_Data";
 const char *const ReceiveGrid = "StringGrid_Rec_i2c_Data";
+const char *const BusMap = "StringGrid_Scan_Map";
 
 QTableWidget *Grid(TForm1 &form, const char *name)
 {
@@ -87,6 +89,30 @@ void SetWriteTexts(TForm1 &form, const QString &address, const QString &length,
   SetText(form, "Edit_Wi2c_Addr", address);
   SetText(form, "Edit_Transm_Length", length);
   SetText(form, "Edit_Tr_Bus_Speed", speed);
+}
+
+// The bus map's cells as i2cdetect prints them: one line per row, cells joined by spaces.
+QStringList MapLines(TForm1 &form)
+{
+  QStringList lines;
+  for (int row = 0; row < Grid(form, BusMap)->rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < Grid(form, BusMap)->columnCount(); ++column)
+      cells << Cell(form, BusMap, row, column);
+    lines << cells.join(u' ');
+  }
+  return lines;
+}
+
+const Fields ScanFields = {{"Edit_Scan_Found", "Scan_Found"},
+                           {"Edit_Scan_Res1", "Scan_Res1"},
+                           {"Edit_Scan_Res2", "Scan_Res2"}};
+
+// A key pressed on the grid while it has the focus and no cell is being edited.
+void PressOn(QTableWidget *grid, QKeySequence::StandardKey key)
+{
+  const QKeySequence sequence(key);
+  QTest::keyClick(grid, Qt::Key(sequence[0].key()), sequence[0].keyboardModifiers());
 }
 
 } // namespace
@@ -406,6 +432,227 @@ private slots:
     QVERIFY(IsFixed(form, ReceiveGrid, 2, 0));
     QCOMPARE(Text(form, "Edit_i2C_Re_Res1"), QStringLiteral("0"));
     QCOMPARE(FakeBridge::CallsOf("ReadI2cData").size(), size_t(1));
+  }
+
+  void scanControlsFollowTheStoredOnes()
+  {
+    TForm1 form;
+    CompareAll(form, ScanFields);
+    QCOMPARE(Child<QPushButton>(form, "Button_Scan_I2C_Bus")->text(),
+             QStringLiteral("Scan_I2C_Bus"));
+    for (const auto &[name, text] : ScanFields)
+      QVERIFY(!Child(form, qPrintable(name))->isEnabled());
+    QVERIFY(Child(form, "TabSheet9")->isAncestorOf(Child(form, "Button_Scan_I2C_Bus")));
+    QCOMPARE(Child(form, "Button_Stop_I2C_DataTransfer")->nextInFocusChain(),
+             Child(form, "Button_Scan_I2C_Bus"));
+    QCOMPARE(Grid(form, BusMap)->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(MapLines(form).at(0), QStringLiteral(" 0 1 2 3 4 5 6 7 8 9 a b c d e f"));
+    QCOMPARE(Cell(form, BusMap, 8, 0), QStringLiteral("70"));
+    QCOMPARE(Cell(form, BusMap, 5, 9), QString());
+
+    // Nothing added covers a control of the stored layout, and the map fits its columns.
+    QWidget *sheet = Child(form, "TabSheet9");
+    const QStringList added = {"Button_Scan_I2C_Bus", "Edit_Scan_Found", "Edit_Scan_Res1",
+                               "Edit_Scan_Res2",      "Label_Scan_Map",  BusMap};
+    for (const QString &name : added) {
+      QWidget *widget = Child(form, qPrintable(name));
+      const QRect place(widget->mapTo(sheet, QPoint()), widget->size());
+      for (QWidget *other : sheet->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QLineEdit *>(other) || qobject_cast<QLabel *>(other) ||
+                             qobject_cast<QAbstractButton *>(other) ||
+                             qobject_cast<QTableWidget *>(other);
+        if (!control || added.contains(other->objectName()) || widget->isAncestorOf(other) ||
+            other->isAncestorOf(widget))
+          continue;
+        QVERIFY2(!place.intersects(QRect(other->mapTo(sheet, QPoint()), other->size())),
+                 qPrintable(name + " covers " + other->objectName()));
+      }
+    }
+    QTableWidget *map = Grid(form, BusMap);
+    int width = 0;
+    for (int column = 0; column < map->columnCount(); ++column)
+      width += map->columnWidth(column);
+    QVERIFY(width <= map->viewport()->width());
+    QVERIFY(map->rowCount() * 24 <= map->viewport()->height());
+  }
+
+  void endToEndScanFindsTheChipsSlaves()
+  {
+    StartVirtualChip();
+    TForm1 form;
+    ShowTab(form, "TabSheet9");
+    Click(form, "Button_Scan_I2C_Bus");
+    CompareAll(form,
+               {{"Edit_Scan_Found", "$48 $50"}, {"Edit_Scan_Res1", "0"}, {"Edit_Scan_Res2", "OK"}});
+    const QString empty = QStringLiteral("-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --");
+    QCOMPARE(MapLines(form).mid(1),
+             QStringList({"00" + QString(9, u' ') + "-- -- -- -- -- -- -- --", "10 " + empty,
+                          "20 " + empty, "30 " + empty,
+                          "40 -- -- -- -- -- -- -- -- 48 -- -- -- -- -- -- --",
+                          "50 50 -- -- -- -- -- -- -- -- -- -- -- -- -- -- --", "60 " + empty,
+                          "70 -- -- -- -- -- -- -- --" + QString(8, u' ')}));
+  }
+
+  // The scan's speed is the read row's, or 100000 while that field names no speed.
+  void scanSpeed_data()
+  {
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("untouched") << "Rec_Bus_Speed" << 100000 << "0"
+                               << "OK";
+    QTest::newRow("empty") << "" << 100000 << "0"
+                           << "OK";
+    QTest::newRow("typed") << "400000" << 400000 << "0"
+                           << "OK";
+    QTest::newRow("typed hex") << "$186A0" << 100000 << "0"
+                               << "OK";
+    QTest::newRow("refused by the library") << "5" << 5 << "-4"
+                                            << "FAIL";
+    QTest::newRow("bad text") << "100 kHz" << 0 << "-66"
+                              << "NoHEX";
+  }
+
+  void scanSpeed()
+  {
+    QFETCH(QString, speed);
+    QFETCH(int, sent);
+    QFETCH(QString, code);
+    QFETCH(QString, status);
+    TForm1 form;
+    FakeBridge::Answers("WriteI2cData", [](const BridgeCall &call) {
+      if (call.args[3] < 10000)
+        return -4;
+      return call.args[0] == 0x3C ? 0 : -5;
+    });
+    SetText(form, "Edit_Rec_Bus_Speed", speed);
+    Click(form, "Button_Scan_I2C_Bus");
+    CompareAll(form, {{"Edit_Scan_Res1", code}, {"Edit_Scan_Res2", status}});
+    QCOMPARE(Text(form, "Edit_Scan_Found"), QString(code == "0" ? "$3C" : ""));
+    const auto calls = FakeBridge::CallsOf("WriteI2cData");
+    QCOMPARE(calls.size(), size_t(sent ? 112 : 0));
+    for (const BridgeCall &call : calls)
+      QCOMPARE(call.args[3], sent);
+    QCOMPARE(Cell(form, BusMap, 4, 13), QString(sent ? code == "0" ? "3c" : "XX" : ""));
+    QCOMPARE(Text(form, "Edit_Rec_Bus_Speed"), speed);
+  }
+
+  void scanSpeedThatIsNoNumberShowsTheBox()
+  {
+    TForm1 form;
+    ErrorBoxCatcher boxes;
+    SetText(form, "Edit_Rec_Bus_Speed", "FF");
+    Click(form, "Button_Scan_I2C_Bus");
+    QCOMPARE(boxes.texts, std::vector<QString>({"'FF' ist kein gültiger Integerwert."}));
+    CompareAll(form, ScanFields);
+    QCOMPARE(Cell(form, BusMap, 5, 1), QString());
+    QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  // Ctrl+V on the send grid: the pasted list from the current row down.
+  void pasteFillsDataCells_data()
+  {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("spaces, i2ctransfer hex")
+        << "0x12 0x34 0X5a" << 1 << 1 << 1 << QStringList{"$12", "$34", "$5a", "old"};
+    QTest::newRow("commas and spaces")
+        << "1, 2,3 ,$FF" << 2 << 1 << 2 << QStringList{"1", "2", "3", "$FF", "old"};
+    QTest::newRow("tabs and new lines") << "\t7\t8\r\n9\n\n"
+                                        << 3 << 1 << 3 << QStringList{"7", "8", "9", "old"};
+    QTest::newRow("from the row number") << "5 6" << 4 << 0 << 4 << QStringList{"5", "6", "old"};
+    QTest::newRow("from the header row") << "5" << 0 << 1 << 1 << QStringList{"5", "old"};
+    QTest::newRow("anything else as it is")
+        << "-5 x 0x" << 1 << 1 << 1 << QStringList{"-5", "x", "$", "old"};
+    QTest::newRow("stops at row 1024")
+        << "1 2 3 4" << 1022 << 1 << 1022 << QStringList{"1", "2", "3"};
+    QTest::newRow("only separators") << " ,\n" << 1 << 1 << 1 << QStringList{"old"};
+  }
+
+  void pasteFillsDataCells()
+  {
+    QFETCH(QString, clipboard);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, first);
+    QFETCH(QStringList, cells);
+    TForm1 form;
+    form.show();
+    ShowTab(form, "TabSheet9");
+    QTableWidget *grid = Grid(form, SendGrid);
+    for (int r = 1; r <= 1024; ++r)
+      SetCell(form, SendGrid, r, 1, "old");
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    QGuiApplication::clipboard()->setText(clipboard);
+    PressOn(grid, QKeySequence::Paste);
+    QStringList expected = QStringList(first - 1, "old") + cells;
+    expected += QStringList(1024 - expected.size(), "old");
+    QCOMPARE(Column(form, SendGrid, 1), expected);
+    QCOMPARE(Column(form, SendGrid, 0), Numbers(1024));
+    QCOMPARE(grid->rowCount(), 1025);
+    QCOMPARE(Cell(form, SendGrid, 0, 1), QString());
+    QCOMPARE(Text(form, "Edit_Transm_Length"), QStringLiteral("Transm_Length"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QVERIFY(!grid->findChild<QLineEdit *>() || !grid->findChild<QLineEdit *>()->isVisible());
+  }
+
+  // Typing into a cell stays as it is: in an open editor Ctrl+V pastes the text into the cell.
+  void pasteIntoAnOpenEditorPastesText()
+  {
+    TForm1 form;
+    form.show();
+    ShowTab(form, "TabSheet9");
+    QTableWidget *grid = Grid(form, SendGrid);
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClicks(grid, "1");
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QGuiApplication::clipboard()->setText("2 3");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    CommitEdit(grid);
+    QCOMPARE(Cell(form, SendGrid, 1, 1), QStringLiteral("12 3"));
+    QCOMPARE(Cell(form, SendGrid, 2, 1), QString());
+  }
+
+  // Ctrl+C on the receive grid: the selected data cells, one value a line.
+  void copyTakesTheSelectedBytes_data()
+  {
+    QTest::addColumn<QList<QRect>>("selected"); // column, row, width, height
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("one cell") << QList<QRect>{{1, 2, 1, 1}} << "34\n";
+    QTest::newRow("a range") << QList<QRect>{{1, 1, 1, 3}} << "17\n34\n51\n";
+    QTest::newRow("with the row numbers") << QList<QRect>{{0, 2, 2, 2}} << "34\n51\n";
+    QTest::newRow("picked out of order") << QList<QRect>{{1, 3, 1, 1}, {1, 1, 1, 1}} << "17\n51\n";
+    QTest::newRow("row numbers only") << QList<QRect>{{0, 1, 1, 3}} << "before";
+  }
+
+  void copyTakesTheSelectedBytes()
+  {
+    QFETCH(QList<QRect>, selected);
+    QFETCH(QString, copied);
+    TForm1 form;
+    form.show();
+    ShowTab(form, "TabSheet9");
+    Receives({17, 34, 51}, 0);
+    SetReadTexts(form, "$50", "3", "100000");
+    Click(form, "Button_Read_I2C_Data");
+    QTableWidget *grid = Grid(form, ReceiveGrid);
+    grid->setFocus();
+    grid->setCurrentCell(selected[0].y(), selected[0].x(), QItemSelectionModel::NoUpdate);
+    grid->clearSelection();
+    for (const QRect &range : selected)
+      grid->setRangeSelected(
+          QTableWidgetSelectionRange(range.top(), range.left(), range.bottom(), range.right()),
+          true);
+    QGuiApplication::clipboard()->setText("before");
+    PressOn(grid, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
   }
 
   void answerLandsInItsFields_data()

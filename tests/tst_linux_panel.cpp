@@ -1,7 +1,7 @@
 // The panel's own window on the Linux library under a fake adapter (umockdev), bound to
 // libbridge-linux.so as bridge-panel-linux binds it: start, VID and PID, an I2C read into
-// the grid; and the Initialize tab's explanation when the start finds no adapter, several,
-// or one the user may not open.
+// the grid, a bus scan; and the Initialize tab's explanation when the start finds no adapter,
+// several, or one the user may not open.
 #include "Bridge.h"
 #include "LinuxFakeAdapter.h"
 #include "WindowTestSupport.h"
@@ -159,6 +159,25 @@ private slots:
                       "i2c-tools' udev rule gives /dev/i2c-* to group i2c",
                       "sudo usermod -aG i2c $USER"});
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+  }
+
+  // The fake bus holds its memory slave alone; every other address goes unanswered.
+  void scanFindsWhatTheFakeBusHolds()
+  {
+    LinuxFakeAdapter fake;
+    fake.AddStandardAdapter();
+    QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
+    TForm1 form;
+    ExpectClickShows(form, "Button_DLLStart", {}, {{"EditDLLStartStatus", "0"}});
+    fake.ClearBus();
+    ExpectClickShows(
+        form, "Button_Scan_I2C_Bus", {},
+        {{"Edit_Scan_Found", "$50"}, {"Edit_Scan_Res1", "0"}, {"Edit_Scan_Res2", "OK"}});
+    // The slave saw the probe as an SMBus quick write, as i2cdetect's.
+    QCOMPARE(fake.Bus(), std::vector<BusMessage>({{fake::I2cNode, 0x50, false, true, {}}}));
+    auto *map = Child<QTableWidget>(form, "StringGrid_Scan_Map");
+    QCOMPARE(map->item(6, 1)->text(), QStringLiteral("50"));
+    QCOMPARE(map->item(5, 9)->text(), QStringLiteral("--"));
   }
 };
 

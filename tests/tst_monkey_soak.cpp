@@ -24,13 +24,15 @@ const QSet<QString> StatusTexts = {
     "Output",       "Input",    "Vdd (default)", "1.024V",      "2.048V",       "4.096V",
     "0%",           "25%",      "50%",           "75%",         "N/A",          "INF"};
 
-// Decimal numbers, VID and PID in hexadecimal, GP pin entries, divisors in general format.
+// Decimal numbers, VID and PID in hexadecimal, GP pin entries, divisors in general format,
+// the addresses a bus scan found.
 const QRegularExpression Decimal(QStringLiteral("^-?[0-9]+$"));
 const QRegularExpression Hexadecimal(QStringLiteral("^[0-9A-F]{4,8}$"));
 const QRegularExpression PinEntry(QStringLiteral(
     "^[0-9]{1,3}(-(GPIO|SSPND|CLK_OUT|USBCFG|LED_I2C|LED_URX|ADC[123]|LED_UTX|DAC[12]|IOC|"
     "Output|Input|Logic Low|Logic High))?$"));
 const QRegularExpression Divisor(QStringLiteral("^[0-9][.,][0-9]+E[0-9]+$"));
+const QRegularExpression Addresses(QStringLiteral("^\\$[0-9A-F]{2}( \\$[0-9A-F]{2})*$"));
 
 // What the virtual chip identifies itself with, as the USB tab shows it.
 const QSet<QString> IdentityTexts = {sim::Manufacturer,
@@ -44,7 +46,8 @@ bool Producible(const QString &text)
 {
   return text.isEmpty() || StatusTexts.contains(text) || IdentityTexts.contains(text) ||
          Decimal.match(text).hasMatch() || Hexadecimal.match(text).hasMatch() ||
-         PinEntry.match(text).hasMatch() || Divisor.match(text).hasMatch();
+         PinEntry.match(text).hasMatch() || Divisor.match(text).hasMatch() ||
+         Addresses.match(text).hasMatch();
 }
 
 QString Repeated(const QString &unit, int count)

@@ -188,6 +188,22 @@ private slots:
     QCOMPARE(FocusName(), QStringLiteral("Edit_Tr_Bus_Speed"));
   }
 
+  // The quick way out of the send grid: Ctrl+End to the last data cell, then Tab.
+  void ctrlEndThenTabLeavesTheSendGrid()
+  {
+    TForm1 form;
+    QVERIFY(ShowOnI2cTab(form));
+    auto *grid = Child<QTableWidget>(form, SendGrid);
+    Child(form, "Edit_Tr_Bus_Speed")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(Current(grid), QPoint(1024, 1));
+    Press(Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("Button_Stop_I2C_DataTransfer"));
+    Press(Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("Button_Scan_I2C_Bus"));
+  }
+
   // From a cell being edited Tab keeps what was typed and moves on as from any cell.
   void tabFromTheCellEditorCommitsAndMovesOn()
   {
@@ -377,6 +393,40 @@ private slots:
     const int middle = table->rowViewportPosition(1) + table->rowHeight(1) / 2;
     QCOMPARE(QColor(picture.pixel(right - 4, middle)), table->palette().color(QPalette::Base));
     QCOMPARE(QColor(picture.pixel(right + 4, middle)), form.palette().color(QPalette::Button));
+  }
+
+  // The focused button is pressed by Return, the keypad's Enter and Space; in a field Return
+  // presses nothing, as no button is the window's default.
+  void enterPressesTheFocusedButton_data()
+  {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("presses");
+    QTest::newRow("Return on the button") << "Button_Get_DAC_Vref" << int(Qt::Key_Return) << 0 << 1;
+    QTest::newRow("keypad Enter on the button")
+        << "Button_Get_DAC_Vref" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+    QTest::newRow("Space on the button") << "Button_Get_DAC_Vref" << int(Qt::Key_Space) << 0 << 1;
+    QTest::newRow("Return in a field") << "Edit_DAC_WTS" << int(Qt::Key_Return) << 0 << 0;
+  }
+
+  void enterPressesTheFocusedButton()
+  {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, presses);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Pages(form)->setCurrentWidget(Child(form, "TabSheet6"));
+    Child(form, qPrintable(focus))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FocusName(), focus);
+    Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(FakeBridge::CallsOf("GetDacVoltageReference").size()), presses);
+    QCOMPARE(FakeBridge::Calls().size(), size_t(presses));
+    for (QPushButton *button : form.findChildren<QPushButton *>())
+      QVERIFY(!button->isDefault() && !button->autoDefault());
   }
 
   void theWindowHasThePanelsIcon()

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QWindow>
 
 namespace {
 
@@ -94,6 +95,22 @@ private slots:
                                             !scroller->verticalScrollBar()->isVisible()),
                  qPrintable(pages->widget(index)->objectName()));
     }
+  }
+
+  // Taken to a smaller screen, the window is shrunk and moved into that screen's area.
+  void aChangeOfScreenKeepsTheFrameInside()
+  {
+    TForm1 form;
+    PlaceAndShow(form, ScreenNamed(QStringLiteral("large")));
+    QScreen *small = ScreenNamed(QStringLiteral("small"));
+    form.windowHandle()->setScreen(small);
+    QCOMPARE(form.screen(), small);
+    QTRY_VERIFY2(small->availableGeometry().contains(form.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(form.frameGeometry().x())
+                                .arg(form.frameGeometry().y())
+                                .arg(form.frameGeometry().width())
+                                .arg(form.frameGeometry().height())));
   }
 
   // On the small screen every button, field and grid of every sheet comes into view by

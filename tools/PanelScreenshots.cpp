@@ -32,7 +32,7 @@ void PressReadingButtons(QWidget &page)
   }
 }
 
-// Writes three bytes to the memory at 0x50 and reads them back.
+// Writes three bytes to the memory at 0x50, reads them back and scans the bus.
 void TransferI2cBytes(QWidget &form)
 {
   auto *send = Child<QTableWidget>(form, "StringGrid_Sen_i2c_Data");
@@ -51,6 +51,7 @@ void TransferI2cBytes(QWidget &form)
   SetText(form, "Edit_Receive_Length", "3");
   SetText(form, "Edit_Rec_Bus_Speed", "100000");
   Click(form, "Button_Read_I2C_Data");
+  Click(form, "Button_Scan_I2C_Bus");
 }
 
 } // namespace
