@@ -56,16 +56,19 @@ if [ -z "$src" ]; then
 fi
 echo "source: $src"
 
+# An interrupted build goes on where it stopped.
 build=$cache/qt6-mingw-$arch-build
-rm -rf "$build"
 mkdir -p "$build"
 cd "$build"
-nice "$src/configure" -prefix "$prefix" -release -opensource -confirm-license \
+# Debian's source has no tablet support and wants a shared zstd. Direct2D stays on: the windows
+# platform plugin's DirectWrite font database is in Gui only with it. Left out: OpenGL and the
+# Direct2D 1.1 platform plugin (a second copy of the windows one), which the panel never uses.
+[ -f build.ninja ] || nice "$src/configure" -prefix "$prefix" -release -opensource -confirm-license \
   -xplatform win32-g++ -qt-host-path /usr -nomake examples -nomake tests -ccache \
   -no-feature-tabletevent -no-zstd \
   -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz \
   -no-dbus -no-feature-sql -no-feature-network -no-feature-printsupport \
-  -no-feature-concurrent -no-feature-xml \
+  -no-feature-concurrent -no-feature-xml -no-opengl -no-feature-direct2d1_1 \
   -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
   -DBRIDGE_WINDOWS_ARCH="${triplet%%-*}" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
