@@ -104,7 +104,7 @@ run=$build/zip-run
 rm -rf "$run" "$build/zip-prefix"
 mkdir -p "$run"
 unzip -q "$build/$name.zip" -d "$run"
-cp "$build/post-device-change.exe" "$run/"
+cp "$build/post-message.exe" "$run/"
 unset WINEPATH
 start_wine "$PWD/$build/zip-prefix"
 (cd "$run/$name" && exec "$wine" bridge-panel.exe >"$PWD/../panel.log" 2>&1) &
@@ -118,16 +118,19 @@ done
 sleep 2
 shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$run/$1.png"; }
 shot started
-# DLLStart: the button's centre, from where the window lies on the screen.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + BUTTON_X)) $((Y + BUTTON_Y)) click 1
+# DLLStart's centre in the main window's client area, as the screenshots show it.
+DLLSTART_X=52 DLLSTART_Y=68
+post() { "$wine" "$run/post-message.exe" Form1 "$@" >/dev/null; }
+# DLLStart, at its centre in the window's client area (Unit1.ui's place of the button on the
+# first page).
+post click "$DLLSTART_X" "$DLLSTART_Y"
 sleep 1
 shot dllstart
 # DBT_DEVNODES_CHANGED shows the count; DBT_DEVICEARRIVAL only counts: 1, then 3.
-"$wine" "$run/post-device-change.exe" Form1 7 >/dev/null
+post devicechange 7
 sleep 1
 shot devicechange-1
-"$wine" "$run/post-device-change.exe" Form1 0x8000 7 >/dev/null
+post devicechange 0x8000 7
 sleep 1
 shot devicechange-3
 kill "$panel" 2>/dev/null || true
