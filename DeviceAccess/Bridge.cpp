@@ -11,7 +11,8 @@ BridgeTable Bridge;
 namespace {
 
 // The library bound at start, kept for the functions outside the list that a library may offer.
-LoadedLibrary *bound = nullptr;
+// One bound before it stays loaded: something may still hold its functions.
+LoadedLibrary bound;
 
 QString Failure(const QString &file, const QString &reason)
 {
@@ -59,8 +60,8 @@ QString BindBridge(const QString &file)
     return Failure(file, QStringLiteral("no such file"));
 
   QString reason;
-  LoadedLibrary *library = OpenLibrary(path, reason);
-  if (!library)
+  LoadedLibrary library;
+  if (!OpenLibrary(path, library, reason))
     return Failure(file, reason);
 
   // Bind into a copy so that the panel never runs with a half-bound table.
@@ -90,7 +91,7 @@ QString BindBridge(const QString &file)
 
 void *BridgeExtraFunction(const char *name)
 {
-  return bound ? LibraryFunction(bound, name, -1) : nullptr;
+  return bound.handle ? LibraryFunction(bound, name, -1) : nullptr;
 }
 
 QString BindConfiguredBridge(const QString &name, const QString &executableDir)

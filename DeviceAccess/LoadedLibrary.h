@@ -8,20 +8,24 @@
 #include <cstdint>
 #include <type_traits>
 
-struct LoadedLibrary;
+// A library the system's loader holds: its handle, and on Linux its link map.
+struct LoadedLibrary {
+  void *handle = nullptr;
+  void *object = nullptr;
+};
 
 // Loads exactly that file, an absolute path; or a plain name from the places the platform's
-// loader searches (LoadedLibraryPlacesText). Every import of the library is resolved now. On
-// failure answers null and the system's reason.
-LoadedLibrary *OpenLibrary(const QString &file, QString &reason);
+// loader searches (LoaderPlacesText). Every import of the library is resolved now. On failure
+// answers false and the system's reason.
+bool OpenLibrary(const QString &file, LoadedLibrary &library, QString &reason);
 
 // The address of a function the library itself defines under that name, or null: a name that
 // only a library it depends on provides, or forwards to, does not count. A 32-bit Windows
 // library may decorate the names of its stdcall functions with their parameter bytes
 // (StackBytes); a negative count looks for the plain name only.
-void *LibraryFunction(LoadedLibrary *library, const char *name, int parameterBytes);
+void *LibraryFunction(const LoadedLibrary &library, const char *name, int parameterBytes);
 
-void CloseLibrary(LoadedLibrary *library);
+void CloseLibrary(const LoadedLibrary &library);
 
 // Beside the executable's folder: the folder, relative to it, where the installed panel keeps
 // its libraries, or empty where the platform has none.

@@ -12,11 +12,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-struct LoadedLibrary {
-  void *handle;
-  link_map *object;
-};
-
 namespace {
 
 // Whether the file mapped at that address is the one described: /proc/self/maps names each
@@ -43,7 +38,7 @@ bool MappedFrom(const void *address, const struct stat &file)
 
 } // namespace
 
-LoadedLibrary *OpenLibrary(const QString &file, QString &reason)
+bool OpenLibrary(const QString &file, LoadedLibrary &library, QString &reason)
 {
   // Every symbol resolved now, so that a library calling what no library provides is refused
   // here and not at its first call.
@@ -56,9 +51,10 @@ LoadedLibrary *OpenLibrary(const QString &file, QString &reason)
       reason = QString::fromLocal8Bit(dlerror());
       if (handle)
         dlclose(handle);
-      return nullptr;
+      return false;
     }
-    return new LoadedLibrary{handle, object};
+    library = {handle, object};
+    return true;
   }
 
   // The file is opened before it is loaded and kept open, and what the loader mapped must be
@@ -72,7 +68,7 @@ LoadedLibrary *OpenLibrary(const QString &file, QString &reason)
                     : QStringLiteral("not a regular file");
     if (fd >= 0)
       close(fd);
-    return nullptr;
+    return false;
   }
   void *handle = dlopen(name.constData(), Mode);
   link_map *object = nullptr;
@@ -81,31 +77,31 @@ LoadedLibrary *OpenLibrary(const QString &file, QString &reason)
   close(fd);
   if (!handle) {
     reason = QString::fromLocal8Bit(dlerror());
-    return nullptr;
+    return false;
   }
   if (!same) {
     reason = QStringLiteral("another file was bound in its place (%1)")
                  .arg(object ? QString::fromLocal8Bit(object->l_name) : QString());
     dlclose(handle);
-    return nullptr;
+    return false;
   }
-  return new LoadedLibrary{handle, object};
+  library = {handle, object};
+  return true;
 }
 
-void *LibraryFunction(LoadedLibrary *library, const char *name, int)
+void *LibraryFunction(const LoadedLibrary &library, const char *name, int)
 {
-  void *address = dlsym(library->handle, name);
+  void *address = dlsym(library.handle, name);
   Dl_info info;
   link_map *holder = nullptr;
   if (!address || !dladdr1(address, &info, reinterpret_cast<void **>(&holder), RTLD_DL_LINKMAP))
     return nullptr;
-  return holder == library->object ? address : nullptr;
+  return holder == library.object ? address : nullptr;
 }
 
-void CloseLibrary(LoadedLibrary *library)
+void CloseLibrary(const LoadedLibrary &library)
 {
-  dlclose(library->handle);
-  delete library;
+  dlclose(library.handle);
 }
 
 QString InstalledLibraryFolder()

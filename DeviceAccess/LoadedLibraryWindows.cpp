@@ -4,10 +4,6 @@
 
 #include <windows.h>
 
-struct LoadedLibrary {
-  HMODULE module;
-};
-
 namespace {
 
 QString SystemText(DWORD error)
@@ -41,7 +37,7 @@ void *Own(HMODULE module, const char *name)
 
 } // namespace
 
-LoadedLibrary *OpenLibrary(const QString &file, QString &reason)
+bool OpenLibrary(const QString &file, LoadedLibrary &library, QString &reason)
 {
   // Its own imports from its own folder and System32 only: never the working directory or
   // PATH, where another DLL of the same name may sit.
@@ -50,28 +46,29 @@ LoadedLibrary *OpenLibrary(const QString &file, QString &reason)
       path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!module) {
     reason = SystemText(GetLastError());
-    return nullptr;
+    return false;
   }
-  return new LoadedLibrary{module};
+  library = {module, nullptr};
+  return true;
 }
 
-void *LibraryFunction(LoadedLibrary *library, const char *name, int parameterBytes)
+void *LibraryFunction(const LoadedLibrary &library, const char *name, int parameterBytes)
 {
-  if (void *plain = Own(library->module, name))
+  const auto module = static_cast<HMODULE>(library.handle);
+  if (void *plain = Own(module, name))
     return plain;
   if (parameterBytes < 0)
     return nullptr;
   // A stdcall function as MSVC exports it, then as MinGW does.
   const QByteArray suffix = '@' + QByteArray::number(parameterBytes);
-  if (void *msvc = Own(library->module, ('_' + QByteArray(name) + suffix).constData()))
+  if (void *msvc = Own(module, ('_' + QByteArray(name) + suffix).constData()))
     return msvc;
-  return Own(library->module, (QByteArray(name) + suffix).constData());
+  return Own(module, (QByteArray(name) + suffix).constData());
 }
 
-void CloseLibrary(LoadedLibrary *library)
+void CloseLibrary(const LoadedLibrary &library)
 {
-  FreeLibrary(library->module);
-  delete library;
+  FreeLibrary(static_cast<HMODULE>(library.handle));
 }
 
 QString InstalledLibraryFolder()
