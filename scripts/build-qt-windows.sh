@@ -55,6 +55,10 @@ if [ -z "$src" ]; then
   src=$(find "$srcroot" -maxdepth 1 -type d -name "qt6-base-$upstream*" | head -n 1)
 fi
 echo "source: $src"
+# Without OpenGL, Qt 6.4.2's windows plugin still asks the dynamic OpenGL loader whether GL is
+# software: answer no there.
+sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+  "$src/src/plugins/platforms/windows/qwindowswindow.cpp"
 
 # An interrupted build goes on where it stopped.
 build=$cache/qt6-mingw-$arch-build
