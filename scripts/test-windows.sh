@@ -119,19 +119,20 @@ sleep 2
 shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$run/$1.png"; }
 shot started
 # DLLStart's centre in the main window's client area, as the screenshots show it.
-DLLSTART_X=52 DLLSTART_Y=68
+DLLSTART_X=62 DLLSTART_Y=81
 post() { "$wine" "$run/post-message.exe" Form1 "$@" >/dev/null; }
 # DLLStart, at its centre in the window's client area (Unit1.ui's place of the button on the
 # first page).
 post click "$DLLSTART_X" "$DLLSTART_Y"
 sleep 1
 shot dllstart
-# DBT_DEVNODES_CHANGED shows the count; DBT_DEVICEARRIVAL only counts: 1, then 3.
+# DBT_DEVNODES_CHANGED shows the count; DBT_DEVICEARRIVAL and DBT_DEVICEREMOVECOMPLETE
+# only count: 1, then 4.
 post devicechange 7
 sleep 1
 shot devicechange-1
-post devicechange 0x8000 7
+post devicechange 0x8000 0x8004 7
 sleep 1
-shot devicechange-3
+shot devicechange-4
 kill "$panel" 2>/dev/null || true
-echo "windows-x64: screenshots in $run: started.png, dllstart.png, devicechange-1.png, devicechange-3.png"
+echo "windows-x64: screenshots in $run: started.png, dllstart.png, devicechange-1.png, devicechange-4.png"

@@ -1,6 +1,6 @@
-// Posts messages to the panel's main window from outside, for checking the packaged panel:
-//   post-message <window title> devicechange <wParam>...   WM_DEVICECHANGE, as the system's
-//   post-message <window title> click <x> <y>               a left click at client coordinates
+// Posts messages to the panel's main window from outside, for checking the packaged panel.
+//   post-message <window title> devicechange <wParam>...
+//   post-message <window title> click <x> <y>        (a left click at client coordinates)
 #include <windows.h>
 
 #include <cstdio>
@@ -28,8 +28,14 @@ int main(int argc, char **argv)
                ? 0
                : 1;
   }
-  for (int i = 3; i < argc; ++i)
-    if (!PostMessageW(window, WM_DEVICECHANGE, std::strtoul(argv[i], nullptr, 0), 0))
+  // Windows posts no WM_DEVICECHANGE whose wParam has 0x8000 set (its lParam is a pointer
+  // then): those are sent, as the system itself sends them all.
+  for (int i = 3; i < argc; ++i) {
+    const WPARAM wParam = std::strtoul(argv[i], nullptr, 0);
+    DWORD_PTR answer = 0;
+    if (!PostMessageW(window, WM_DEVICECHANGE, wParam, 0) &&
+        !SendMessageTimeoutW(window, WM_DEVICECHANGE, wParam, 0, SMTO_ABORTIFHUNG, 5000, &answer))
       return 1;
+  }
   return 0;
 }

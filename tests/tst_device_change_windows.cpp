@@ -47,8 +47,9 @@ private slots:
   {
     QFETCH(bool, posted);
     InPanel([posted](TForm1 &, HWND window, QLineEdit &counter) {
+      // Windows posts none whose wParam has 0x8000 set (its lParam is a pointer then).
       const auto deliver = [&](WPARAM wParam) {
-        if (posted)
+        if (posted && !(wParam & 0x8000))
           QVERIFY(PostMessageW(window, WM_DEVICECHANGE, wParam, 0));
         else
           QCOMPARE(SendMessageW(window, WM_DEVICECHANGE, wParam, 0), LRESULT(TRUE));
