@@ -63,6 +63,7 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 start_wine() {
   export WINEPREFIX=$1
   [ -d "$WINEPREFIX" ] || "$wine" wineboot -i >/dev/null 2>&1
+  "$wineserver" -w # the server wineboot leaves lingers a few seconds
   "$wineserver" -p
   started_servers+=("$WINEPREFIX")
   "$wine" cmd /c exit >/dev/null 2>&1
@@ -96,7 +97,7 @@ while [ $added -eq 1 ]; do
   done
 done
 (cd "$build/zip" && zip -qr9 "../$name.zip" "$name")
-echo "$build/$name.zip: $(unzip -l "$build/$name.zip" | tail -n 1 | awk '{print $2}') files," \
+echo "$build/$name.zip: $(unzip -Z1 "$build/$name.zip" | grep -vc '/$') files," \
   "$(($(stat -c %s "$build/$name.zip") / 1024)) KiB"
 
 echo "== the zip's panel from a clean prefix"
