@@ -1,12 +1,14 @@
-// Watches the USB device tree through libudev and reports each add or remove event.
-// Where no monitor can be opened (a container without udev) it stays silent.
+// Reports device changes as the main window's device-change notification would, with its
+// wParam. Linux: the USB device tree through libudev, each add or remove event as
+// DBT_DEVNODES_CHANGED (DeviceMonitorUdev.cpp). Windows: every WM_DEVICECHANGE that reaches
+// the monitor's parent, the main window, with the message's own wParam; the window registers
+// for no notifications (DeviceMonitorWindows.cpp). Where no monitor can be opened (a container
+// without udev) it stays silent.
 #pragma once
 
 #include <QObject>
 
-struct udev;
-struct udev_monitor;
-class QSocketNotifier;
+#include <memory>
 
 class DeviceMonitor : public QObject {
   Q_OBJECT
@@ -15,15 +17,12 @@ public:
   explicit DeviceMonitor(QObject *parent = nullptr);
   ~DeviceMonitor() override;
 
-  bool IsOpen() const { return notifier_ != nullptr; }
+  bool IsOpen() const;
 
 signals:
-  void DeviceChanged();
+  void DeviceChanged(quintptr wParam);
 
 private:
-  void ReadEvents();
-
-  udev *udev_ = nullptr;
-  udev_monitor *monitor_ = nullptr;
-  QSocketNotifier *notifier_ = nullptr;
+  struct Source;
+  std::unique_ptr<Source> source_;
 };

@@ -13,6 +13,7 @@
 
 namespace {
 
+#ifndef _WIN32
 QtMessageHandler qtHandler = nullptr;
 QByteArray programName;
 
@@ -45,11 +46,16 @@ QString Platform(int argc, char **argv)
       return QString::fromLocal8Bit(argv[i + 1]);
   return qEnvironmentVariable("QT_QPA_PLATFORM");
 }
+#endif
 
 } // namespace
 
 std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
 {
+#ifdef _WIN32
+  // Windows always has its desktop: nothing to check.
+  return std::make_unique<QApplication>(argc, argv);
+#else
   programName = argc > 0 ? QByteArray(argv[0]) : QByteArrayLiteral("bridge-panel");
   // Without a platform named, Qt takes Wayland where a Wayland display is set, X otherwise.
   const QString platform = Platform(argc, argv);
@@ -63,6 +69,7 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(qtHandler);
   return app;
+#endif
 }
 
 int StartPanel(QApplication &app, const QString &bridgeName)
@@ -80,9 +87,8 @@ int StartPanel(QApplication &app, const QString &bridgeName)
   TForm1 form;
   form.PlaceOnScreen();
 
-  DeviceMonitor monitor;
-  QObject::connect(&monitor, &DeviceMonitor::DeviceChanged, &form,
-                   [&form] { form.WMDeviceChange(DBT_DEVNODES_CHANGED); });
+  DeviceMonitor monitor(&form);
+  QObject::connect(&monitor, &DeviceMonitor::DeviceChanged, &form, &TForm1::WMDeviceChange);
 
   form.show();
   return app.exec();

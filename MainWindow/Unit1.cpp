@@ -139,7 +139,12 @@ void TForm1::SetupReadableReachable()
   focus->setParent(this);
   ui->PageControl1->tabBar()->setStyle(focus);
 
+#ifdef Q_OS_WIN
+  // The Windows build has no SVG renderer: the icon its program file carries.
+  setWindowIcon(QIcon(QStringLiteral(":/bridge-panel.ico")));
+#else
   setWindowIcon(QIcon(QStringLiteral(":/bridge-panel.svg")));
+#endif
 
   // Ctrl+PgDn and Ctrl+PgUp turn the pages from any control, as Ctrl+Tab and Ctrl+Shift+Tab do.
   const auto turnPage = [this](int step) {

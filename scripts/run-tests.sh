@@ -47,3 +47,12 @@ for target in "${targets[@]}"; do
   echo "fuzz-${target//_/-}: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch/$target.log")"
 done
 echo "fuzz: ${#targets[@]} passed, 0 failed"
+
+# --- Windows leg: only where Qt for Windows is in the cache (scripts/build-qt-windows.sh
+# builds it once, 25 to 65 minutes); the panel cross-built, its tests under wine, the zip.
+if [ -f /var/cache/bridge-panel/qt6-mingw-x64/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake ]; then
+  scripts/test-windows.sh
+else
+  echo "windows: skipped, no Qt for Windows in /var/cache/bridge-panel (scripts/build-qt-windows.sh)"
+fi
+# --- end of the Windows leg

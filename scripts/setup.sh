@@ -13,6 +13,11 @@ packages=(
   qemu-system-x86 seabios busybox-static cpio kmod gpiod
   build-essential debhelper dpkg-dev lintian desktop-file-utils appstream ccache
 )
+# The Windows leg, only where Qt for Windows has been built (scripts/build-qt-windows.sh):
+# the cross compiler, GoogleTest's source (libgtest-dev), wine, and what checks the zip.
+if [ -d /var/cache/bridge-panel/qt6-mingw-x64 ]; then
+  packages+=(g++-mingw-w64-x86-64-posix wine wine64 zip unzip xdotool x11-apps netpbm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

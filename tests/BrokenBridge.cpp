@@ -1,9 +1,13 @@
 // A bridge library with one fault, chosen when it is built. By default it lacks
 // GetHardwareVersion; with LACKS_SEVERAL it also lacks DllInit and ReadI2cData; with
-// UNRESOLVED it has every name, but DllInit calls a function that no library provides.
+// UNRESOLVED it has every name, but DllInit calls a function that no library provides; with
+// DECORATED it has every function, exported only under the names its .def file gives.
 #include "BridgeFunctions.h"
 
-#if defined(UNRESOLVED)
+#if defined(DECORATED)
+#undef BRIDGE_EXPORT
+#define BRIDGE_EXPORT extern "C"
+#elif defined(UNRESOLVED)
 extern "C" int32_t NoLibraryDefinesThis();
 BRIDGE_EXPORT int32_t BRIDGE_CALL DllInit()
 {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <vector>
 
@@ -15,20 +19,62 @@ namespace {
 // The file that holds a bound function.
 QString FileOf(void *function)
 {
+#ifdef _WIN32
+  HMODULE module = nullptr;
+  wchar_t name[MAX_PATH];
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          static_cast<const wchar_t *>(function), &module) ||
+      !GetModuleFileNameW(module, name, MAX_PATH))
+    return QString();
+  return QDir::fromNativeSeparators(QString::fromWCharArray(name));
+#else
   Dl_info info;
   return dladdr(function, &info) ? QString::fromLocal8Bit(info.dli_fname) : QString();
+#endif
+}
+
+// As the loader names a file: under wine a path from the root gets its drive.
+QString Absolute(const char *path)
+{
+  return QFileInfo(QString::fromUtf8(path)).absoluteFilePath();
+}
+
+// What the system's loader says when a library imports what no library provides.
+QString UnresolvedReason()
+{
+#ifdef _WIN32
+  // The library imports from a DLL that is nowhere; the system's own text for that.
+  wchar_t text[512];
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, ERROR_MOD_NOT_FOUND, 0, text, 512, nullptr);
+  return QString::fromWCharArray(text, int(length)).trimmed();
+#else
+  return QStringLiteral("undefined symbol: NoLibraryDefinesThis");
+#endif
 }
 
 } // namespace
 
-TEST(Binding, BindsEveryFunctionOfTheSimulatedLibrary)
+TEST(Binding, BindsEveryFunctionOfAWholeLibrary)
 {
-  Bridge = BridgeTable{};
-  ASSERT_EQ(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-#define EXPECT_BOUND(name, params, args) EXPECT_NE(Bridge.name, nullptr) << #name;
-  BRIDGE_FUNCTIONS(EXPECT_BOUND)
+  const char *libraries[] = {
+      SIM_LIBRARY,
+#ifdef _WIN32
+      // Every function only under a 32-bit stdcall name, "_Name@N" or "Name@N".
+      DECORATED_LIBRARY,
+#endif
+  };
+  for (const char *library : libraries) {
+    SCOPED_TRACE(library);
+    Bridge = BridgeTable{};
+    ASSERT_EQ(BindBridge(QString::fromUtf8(library)), QString());
+#define EXPECT_BOUND(name, params, args)                                                           \
+  EXPECT_EQ(FileOf(reinterpret_cast<void *>(Bridge.name)), Absolute(library)) << #name;
+    BRIDGE_FUNCTIONS(EXPECT_BOUND)
 #undef EXPECT_BOUND
-  EXPECT_EQ(Bridge.DllInit(), 0);
+    EXPECT_EQ(Bridge.DllInit(), 0);
+  }
 }
 
 TEST(Binding, MissingFunctionIsNamedAndTableUntouched)
@@ -57,8 +103,7 @@ TEST(Binding, UnresolvableSymbolIsRefusedAtLoad)
   const QString message = BindBridge(QStringLiteral(UNRESOLVED_LIBRARY));
   EXPECT_TRUE(message.contains(QStringLiteral("\"" UNRESOLVED_LIBRARY "\" could not be loaded: ")))
       << message.toStdString();
-  EXPECT_TRUE(message.contains(QStringLiteral("undefined symbol: NoLibraryDefinesThis")))
-      << message.toStdString();
+  EXPECT_TRUE(message.contains(UnresolvedReason())) << message.toStdString();
   EXPECT_EQ(Bridge.DllInit, nullptr);
 }
 
@@ -69,7 +114,7 @@ TEST(Binding, EveryMissingNameIsListed)
     std::vector<const char *> missing;
   } cases[] = {
       {LACKING_LIBRARY, {"DllInit", "GetHardwareVersion", "ReadI2cData"}},
-      // Found only in a library it depends on: not a function of this file.
+      // Found only in a library it depends on, or forwarded to one: not a function of this file.
       {BORROWING_LIBRARY, {"GetHardwareVersion"}},
   };
   for (const auto &c : cases) {
@@ -131,12 +176,24 @@ TEST(Binding, ConfiguredNameThatIsNowhereSaysWhereItWasLookedFor)
   ASSERT_TRUE(dir.isValid());
   const QString bin = dir.filePath(QStringLiteral("bin"));
   const QString plain = BindConfiguredBridge(QStringLiteral("libnowhere-bridge.so"), bin);
-  for (const QString &part :
-       {QStringLiteral("\"libnowhere-bridge.so\" could not be loaded: "),
-        bin + QStringLiteral("/libnowhere-bridge.so"),
-        dir.filePath(QStringLiteral("lib/bridge-panel/libnowhere-bridge.so")),
-        QStringLiteral("system loader's path"), QStringLiteral("BRIDGE_LIBRARY")})
+#ifdef _WIN32
+  // Only beside the panel: Windows' own search would take the working folder and PATH.
+  const QStringList parts = {
+      QStringLiteral("\"%1/libnowhere-bridge.so\" could not be loaded: no such file").arg(bin),
+      QStringLiteral("It was looked for beside the panel (%1/libnowhere-bridge.so).").arg(bin),
+      QStringLiteral("BRIDGE_LIBRARY")};
+#else
+  const QStringList parts = {QStringLiteral("\"libnowhere-bridge.so\" could not be loaded: "),
+                             bin + QStringLiteral("/libnowhere-bridge.so"),
+                             dir.filePath(QStringLiteral("lib/bridge-panel/libnowhere-bridge.so")),
+                             QStringLiteral("system loader's path"),
+                             QStringLiteral("BRIDGE_LIBRARY")};
+#endif
+  for (const QString &part : parts)
     EXPECT_TRUE(plain.contains(part)) << part.toStdString() << "\n" << plain.toStdString();
+#ifdef _WIN32
+  EXPECT_FALSE(plain.contains(QStringLiteral("lib/bridge-panel"))) << plain.toStdString();
+#endif
 
   const QString absolute = BindConfiguredBridge(dir.filePath(QStringLiteral("libgone.so")), bin);
   EXPECT_TRUE(absolute.contains(QStringLiteral("no such file"))) << absolute.toStdString();
@@ -144,22 +201,66 @@ TEST(Binding, ConfiguredNameThatIsNowhereSaysWhereItWasLookedFor)
   EXPECT_FALSE(absolute.contains(QStringLiteral("Unknown error"))) << absolute.toStdString();
 }
 
-TEST(Binding, RelativeNameIsLookedUpBesideTheExecutableThenInTheInstalledFolder)
+TEST(Binding, NameIsLookedUpBesideTheExecutableThenWhereThePlatformKeepsLibraries)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  QFile(dir.filePath(QStringLiteral("libthere.so"))).open(QIODevice::WriteOnly);
-  EXPECT_EQ(ResolveBridgeFile(QStringLiteral("libthere.so"), dir.path()),
-            dir.filePath(QStringLiteral("libthere.so")));
-  EXPECT_EQ(ResolveBridgeFile(QStringLiteral("libelsewhere.so"), dir.path()),
-            QStringLiteral("libelsewhere.so"));
-  QDir(dir.path()).mkpath(QStringLiteral("lib/bridge-panel"));
-  QDir(dir.path()).mkpath(QStringLiteral("bin"));
-  QFile(dir.filePath(QStringLiteral("lib/bridge-panel/libinstalled.so")))
-      .open(QIODevice::WriteOnly);
-  EXPECT_EQ(
-      ResolveBridgeFile(QStringLiteral("libinstalled.so"), dir.filePath(QStringLiteral("bin"))),
-      dir.filePath(QStringLiteral("lib/bridge-panel/libinstalled.so")));
-  EXPECT_EQ(ResolveBridgeFile(QStringLiteral("/opt/lib/libx.so"), dir.path()),
-            QStringLiteral("/opt/lib/libx.so"));
+  for (const char *file : {"bin/libthere.so", "lib/bridge-panel/libinstalled.so"}) {
+    QDir(dir.path()).mkpath(QFileInfo(dir.filePath(QString::fromUtf8(file))).path());
+    QFile(dir.filePath(QString::fromUtf8(file))).open(QIODevice::WriteOnly);
+  }
+  const QString bin = dir.filePath(QStringLiteral("bin"));
+  const QString absolute = QDir(dir.path()).absoluteFilePath(QStringLiteral("elsewhere/libx.so"));
+  const struct {
+    QString name;
+    QString found; // relative to the scratch folder, or as it stands
+  } cases[] = {
+      {QStringLiteral("libthere.so"), QStringLiteral("bin/libthere.so")},
+      // A relative path is the panel's folder's, never the working directory's.
+      {QStringLiteral("sub/libbelow.so"), QStringLiteral("bin/sub/libbelow.so")},
+      {absolute, absolute},
+#ifdef _WIN32
+      // A name that is nowhere stays beside the panel.
+      {QStringLiteral("libelsewhere.so"), QStringLiteral("bin/libelsewhere.so")},
+      {QStringLiteral("libinstalled.so"), QStringLiteral("bin/libinstalled.so")},
+#else
+      {QStringLiteral("libelsewhere.so"), QStringLiteral("libelsewhere.so")},
+      {QStringLiteral("libinstalled.so"), QStringLiteral("lib/bridge-panel/libinstalled.so")},
+#endif
+  };
+  for (const auto &c : cases) {
+    const QString expected = QFileInfo(c.found).isAbsolute() || !c.found.contains(u'/')
+                                 ? c.found
+                                 : dir.filePath(c.found);
+    EXPECT_EQ(ResolveBridgeFile(c.name, bin).toStdString(), expected.toStdString())
+        << c.name.toStdString();
+  }
 }
+
+TEST(Binding, ExtraFunctionsAreTheBoundLibrarysOwn)
+{
+  Bridge = BridgeTable{};
+  ASSERT_EQ(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
+  EXPECT_EQ(BridgeExtraFunction("DllInit"), reinterpret_cast<void *>(Bridge.DllInit));
+  EXPECT_EQ(BridgeExtraFunction("NoLibraryHasThisExtra"), nullptr);
+}
+
+#ifndef _WIN32
+TEST(Binding, AFileReplacedUnderABoundNameIsRefusedNotTheOldOneBound)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("libbridge.so"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SIM_LIBRARY), path));
+  Bridge = BridgeTable{};
+  ASSERT_EQ(BindBridge(path), QString());
+  const auto first = Bridge.DllInit;
+  // A new file under the same name: the loader answers with the object it already holds.
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SIM_LIBRARY), path));
+  const QString message = BindBridge(path);
+  EXPECT_TRUE(message.contains(QStringLiteral("another file was bound in its place")))
+      << message.toStdString();
+  EXPECT_EQ(Bridge.DllInit, first);
+}
+#endif
