@@ -3,7 +3,7 @@
 #include "Bridge.h"
 #include "BridgeCodes.h"
 
-#include <QStringList>
+#include <QRegularExpression>
 
 namespace {
 
@@ -113,4 +113,14 @@ void Scan_I2C_Bus(QString speed, QString &found, I2C_Bus_Map &map, QString &code
   }
   found = acknowledged.join(u' ');
   AnswerResult(firstFailure, code, status);
+}
+
+QStringList Byte_List_Items(const QString &list)
+{
+  static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+  QStringList items = list.split(separators, Qt::SkipEmptyParts);
+  for (QString &item : items)
+    if (item.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+      item.replace(0, 2, u'$');
+  return items;
 }

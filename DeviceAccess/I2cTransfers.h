@@ -4,6 +4,8 @@
 #include "BridgeFunctions.h"
 #include "Conventions.h"
 
+#include <QStringList>
+
 #include <array>
 
 // The most bytes one transfer carries: the capacity of the data texts and of the buffers.
@@ -25,6 +27,11 @@ void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Text
                    QString &code, QString &status);
 
 void Stop_I2C_DataTransfer(QString &code, QString &status);
+
+// The items of a pasted list of bytes, as a datasheet or an i2ctransfer line gives them:
+// separated by spaces, commas, tabs or new lines. "0x" hex becomes the panel's "$" hex; every
+// other item is kept as it is, for the write to check.
+QStringList Byte_List_Items(const QString &list);
 
 // A bus scan probes the addresses i2cdetect probes by default; the others are reserved.
 constexpr int I2C_Scan_First = 0x08;

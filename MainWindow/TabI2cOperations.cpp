@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -151,21 +150,14 @@ private:
   void (*action)(QTableWidget *);
 };
 
-// Fills the data cells from the current row down with the clipboard's list of bytes, as a
-// datasheet or an i2ctransfer line gives them: separated by spaces, commas, tabs or new
-// lines. "0x" hex becomes the panel's "$" hex; every other item lands as it is, for the write
-// to check. Items past the last row are left out.
+// Fills the data cells from the current row down with the clipboard's list of bytes; items
+// past the last row are left out.
 void PasteList(QTableWidget *grid)
 {
-  static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-  const QStringList items =
-      QGuiApplication::clipboard()->text().split(separators, Qt::SkipEmptyParts);
   int row = std::max(grid->currentRow(), 1);
-  for (QString item : items) {
+  for (const QString &item : Byte_List_Items(QGuiApplication::clipboard()->text())) {
     if (row >= grid->rowCount())
       break;
-    if (item.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-      item.replace(0, 2, u'$');
     if (QTableWidgetItem *cell = grid->item(row, 1))
       cell->setText(item);
     else
