@@ -2,7 +2,6 @@
 // that reports what its start found (the Linux library), why it failed and a choice of adapter.
 #include "Unit1.h"
 
-#include "Bridge.h"
 #include "Conventions.h"
 #include "LinuxReport.h"
 #include "ui_Unit1.h"
@@ -18,30 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <vector>
-
 namespace {
-
-using ReportFunction = int32_t(BRIDGE_CALL *)(char *text, int32_t size);
-using SaveKeyFunction = int32_t(BRIDGE_CALL *)(const char *key, const char *value);
-
-// A report longer than this is cut: no start has that much to say.
-constexpr int32_t ReportMaxBytes = 1 << 20;
-
-// Asks again with a bigger buffer while the report does not fit; trusts no terminator.
-QString ReadReport(ReportFunction report)
-{
-  std::vector<char> text(4096);
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const int32_t length = report(text.data(), static_cast<int32_t>(text.size()));
-    if (length < 0)
-      return QString();
-    if (length < static_cast<int32_t>(text.size()) || length >= ReportMaxBytes)
-      break;
-    text.assign(static_cast<size_t>(length) + 1, 0);
-  }
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(qstrnlen(text.data(), text.size())));
-}
 
 // The library's configuration file, as a user would type it.
 QString ConfigFile()
@@ -60,8 +36,8 @@ QString ConfigFile()
 // space right of the stored group boxes; hidden until the first DLLStart.
 class AdapterBox : public QGroupBox {
 public:
-  AdapterBox(ReportFunction report, SaveKeyFunction saveKey, QWidget *parent)
-      : QGroupBox(QStringLiteral("I2C adapter"), parent), report(report), saveKey(saveKey)
+  AdapterBox(const LinuxExtras &extras, QWidget *parent)
+      : QGroupBox(QStringLiteral("I2C adapter"), parent), extras(extras)
   {
     setObjectName(QStringLiteral("GroupBox_Adapter"));
     explanation->setObjectName(QStringLiteral("Memo_Adapter_Report"));
@@ -83,7 +59,7 @@ public:
     saved->setObjectName(QStringLiteral("Label_Save_Result"));
     saved->setWordWrap(true);
     saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    save->setVisible(saveKey != nullptr);
+    save->setVisible(extras.saveKey != nullptr);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(use);
@@ -100,7 +76,7 @@ public:
   // Reads the library's report of the DllInit just made and shows it.
   void Show()
   {
-    last = ParseLinuxReport(ReadReport(report));
+    last = ReadLinuxReport(extras);
     explanation->setPlainText(ExplainLinuxReport(last, ConfigFile()));
     adapters->clearContents();
     adapters->setRowCount(static_cast<int>(last.adapters.size()));
@@ -115,7 +91,7 @@ public:
     const bool any = !last.adapters.isEmpty();
     adapters->setVisible(any);
     use->setVisible(any);
-    save->setVisible(any && saveKey);
+    save->setVisible(any && extras.saveKey);
     saved->clear();
     EnableChoice();
     setVisible(last.present);
@@ -144,11 +120,10 @@ public:
   void SaveSelected()
   {
     const ReportAdapter *adapter = Selected();
-    if (!adapter || !saveKey)
+    if (!adapter || !extras.saveKey)
       return;
     const KeyChoice choice = LastingKey(*adapter, last.adapters);
-    const int32_t code =
-        saveKey(choice.key.toUtf8().constData(), choice.value.toUtf8().constData());
+    const int32_t code = SaveLinuxKey(extras, choice);
     QString text;
     if (code == 0) {
       text = QStringLiteral("Saved %1=%2 in %3.").arg(choice.key, choice.value, ConfigFile());
@@ -182,8 +157,7 @@ private:
     save->setEnabled(selected);
   }
 
-  ReportFunction report;
-  SaveKeyFunction saveKey;
+  LinuxExtras extras;
   LinuxReport last;
 };
 
@@ -195,10 +169,9 @@ void TForm1::SetupInitializeTab()
 
 void TForm1::SetupAdapterBox()
 {
-  const auto report = reinterpret_cast<ReportFunction>(BridgeExtraFunction("LinuxBridgeReport"));
-  if (!report)
+  const LinuxExtras extras = FindLinuxExtras();
+  if (!extras.report)
     return;
-  const auto saveKey = reinterpret_cast<SaveKeyFunction>(BridgeExtraFunction("LinuxBridgeSaveKey"));
 
   // The new controls follow the tab's stored ones in the tab order.
   QWidget *lastStored = nullptr;
@@ -207,7 +180,7 @@ void TForm1::SetupAdapterBox()
       lastStored = widget;
 
   QWidget *contents = ui->GroupBox3->parentWidget();
-  adapterBox = new AdapterBox(report, saveKey, contents);
+  adapterBox = new AdapterBox(extras, contents);
   adapterBox->setGeometry(312, 16, 745, 477);
   contents->setMinimumSize(contents->minimumSize().expandedTo(
       QSize(adapterBox->geometry().right() + 1, adapterBox->geometry().bottom() + 1)));

@@ -3,6 +3,8 @@
 // which key chooses an adapter. QtCore only.
 #pragma once
 
+#include "BridgeFunctions.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,3 +58,18 @@ struct KeyChoice {
   QString key, value;
 };
 KeyChoice LastingKey(const ReportAdapter &adapter, const QList<ReportAdapter> &all);
+
+// The Linux library's two extra exports, looked up in the bound library; both are null on any
+// other library.
+struct LinuxExtras {
+  int32_t(BRIDGE_CALL *report)(char *text, int32_t size) = nullptr;
+  int32_t(BRIDGE_CALL *saveKey)(const char *key, const char *value) = nullptr;
+};
+LinuxExtras FindLinuxExtras();
+
+// The report of the last DllInit, read whole (asked again with a bigger buffer while it does
+// not fit; no terminator trusted) and parsed.
+LinuxReport ReadLinuxReport(const LinuxExtras &extras);
+
+// Stores the choice in the library's own configuration file: the library's code.
+int32_t SaveLinuxKey(const LinuxExtras &extras, const KeyChoice &choice);

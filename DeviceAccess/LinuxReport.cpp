@@ -1,5 +1,10 @@
 #include "LinuxReport.h"
 
+#include "Bridge.h"
+#include "BridgeCodes.h"
+
+#include <vector>
+
 namespace {
 
 QString Described(const ReportAdapter &adapter)
@@ -174,4 +179,40 @@ KeyChoice LastingKey(const ReportAdapter &adapter, const QList<ReportAdapter> &a
               adapter.serial.isEmpty() ? adapter.usbId : adapter.usbId + ':' + adapter.serial};
   }
   return {QStringLiteral("BRIDGE_I2C"), adapter.bus};
+}
+
+LinuxExtras FindLinuxExtras()
+{
+  LinuxExtras extras;
+  extras.report =
+      reinterpret_cast<decltype(extras.report)>(BridgeExtraFunction("LinuxBridgeReport"));
+  extras.saveKey =
+      reinterpret_cast<decltype(extras.saveKey)>(BridgeExtraFunction("LinuxBridgeSaveKey"));
+  return extras;
+}
+
+LinuxReport ReadLinuxReport(const LinuxExtras &extras)
+{
+  // A report longer than this is cut: no start has that much to say.
+  constexpr int32_t reportMaxBytes = 1 << 20;
+  if (!extras.report)
+    return {};
+  std::vector<char> text(4096);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int32_t length = extras.report(text.data(), static_cast<int32_t>(text.size()));
+    if (length < 0)
+      return {};
+    if (length < static_cast<int32_t>(text.size()) || length >= reportMaxBytes)
+      break;
+    text.assign(static_cast<size_t>(length) + 1, 0);
+  }
+  return ParseLinuxReport(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(qstrnlen(text.data(), text.size()))));
+}
+
+int32_t SaveLinuxKey(const LinuxExtras &extras, const KeyChoice &choice)
+{
+  return extras.saveKey
+             ? extras.saveKey(choice.key.toUtf8().constData(), choice.value.toUtf8().constData())
+             : bridge::ErrCommandFailed;
 }
