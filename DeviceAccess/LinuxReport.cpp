@@ -3,6 +3,7 @@
 #include "Bridge.h"
 #include "BridgeCodes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -81,6 +82,11 @@ LinuxReport ParseLinuxReport(const QString &text)
     } else if ((kind == QLatin1String("gpio") || kind == QLatin1String("iio")) && f.size() >= 3) {
       ReportSide &side = kind == QLatin1String("gpio") ? report.gpio : report.iio;
       side = {true, f[1].toInt(), f[2]};
+    } else if (kind == QLatin1String("config") && f.size() >= 2) {
+      report.configFile = f[1];
+      report.configMissing = f.value(2);
+    } else if (kind == QLatin1String("save") && f.size() >= 3) {
+      report.save = {true, f[1].toInt(), f[2]};
     } else if (kind == QLatin1String("note") && f.size() >= 2) {
       report.notes.append(f.mid(1).join(QLatin1Char(' ')));
     }
@@ -116,7 +122,7 @@ QString AccessAdvice(const ReportDenied &denied)
                                "are in, or root.");
 }
 
-QString ExplainLinuxReport(const LinuxReport &report, const QString &configFile)
+QString ExplainLinuxReport(const LinuxReport &report)
 {
   QStringList lines;
   const ReportAdapter *chosen = Chosen(report);
@@ -140,11 +146,19 @@ QString ExplainLinuxReport(const LinuxReport &report, const QString &configFile)
     else
       lines << QStringLiteral("The adapter below does not match the keys in effect. Choose it "
                               "and press \"Use for this run\", or change the keys.");
+    const QString from =
+        !report.configFile.isEmpty()
+            ? QStringLiteral("from the environment or from ") + report.configFile
+        : !report.configMissing.isEmpty()
+            ? QStringLiteral("from the environment only (the library reads no configuration "
+                             "file: %1)")
+                  .arg(report.configMissing)
+            : QStringLiteral("from the environment or from the library's configuration file");
     lines << QStringLiteral("The keys BRIDGE_I2C (a bus number, /dev/i2c-N or the adapter's "
                             "name) and BRIDGE_USB (VVVV:PPPP or VVVV:PPPP:SERIAL) choose the "
-                            "adapter, from the environment or from %1. Without them the library "
-                            "takes the one adapter under a USB device.")
-                 .arg(configFile);
+                            "adapter, %1. Without them the library takes the one adapter under a "
+                            "USB device.")
+                 .arg(from);
   }
 
   for (const ReportDenied &denied : report.denied)
@@ -164,6 +178,8 @@ QString ExplainLinuxReport(const LinuxReport &report, const QString &configFile)
   const QStringList notes = NewNotes(report);
   if (!notes.isEmpty())
     lines << QStringLiteral("The library's messages:\n") + notes.join(QLatin1Char('\n'));
+  if (!report.cut.isEmpty())
+    lines << report.cut;
   return lines.join(QStringLiteral("\n\n"));
 }
 
@@ -191,28 +207,54 @@ LinuxExtras FindLinuxExtras()
   return extras;
 }
 
-LinuxReport ReadLinuxReport(const LinuxExtras &extras)
+LinuxReport ReadLinuxReport(const LinuxExtras &extras, int32_t maxBytes)
 {
-  // A report longer than this is cut: no start has that much to say.
-  constexpr int32_t reportMaxBytes = 1 << 20;
   if (!extras.report)
     return {};
-  std::vector<char> text(4096);
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const int32_t length = extras.report(text.data(), static_cast<int32_t>(text.size()));
-    if (length < 0)
-      return {};
-    if (length < static_cast<int32_t>(text.size()) || length >= reportMaxBytes)
+  std::vector<char> text(1, 0);
+  int32_t length = extras.report(nullptr, 0);
+  // A start between the two calls can make it longer: asked again then.
+  for (int attempt = 0; attempt < 3 && length >= 0; ++attempt) {
+    const int32_t room = std::min(length, maxBytes - 1) + 1;
+    text.assign(static_cast<size_t>(room), 0);
+    length = extras.report(text.data(), room);
+    if (length < room || room == maxBytes)
       break;
-    text.assign(static_cast<size_t>(length) + 1, 0);
   }
-  return ParseLinuxReport(
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(qstrnlen(text.data(), text.size()))));
+  if (length < 0)
+    return {};
+  const qsizetype shown = static_cast<qsizetype>(qstrnlen(text.data(), text.size()));
+  LinuxReport report = ParseLinuxReport(QString::fromUtf8(text.data(), shown));
+  if (length > shown)
+    report.cut = QStringLiteral("[The library's report is cut here: it is %1 bytes long, the "
+                                "first %2 are shown.]")
+                     .arg(length)
+                     .arg(shown);
+  return report;
 }
 
-int32_t SaveLinuxKey(const LinuxExtras &extras, const KeyChoice &choice)
+SaveResult SaveLinuxKey(const LinuxExtras &extras, const KeyChoice &choice, const LinuxReport &last)
 {
-  return extras.saveKey
-             ? extras.saveKey(choice.key.toUtf8().constData(), choice.value.toUtf8().constData())
-             : bridge::ErrCommandFailed;
+  if (!extras.saveKey)
+    return {bridge::ErrCommandFailed, QStringLiteral("Not saved: the library cannot save.")};
+  SaveResult result;
+  result.code = extras.saveKey(choice.key.toUtf8().constData(), choice.value.toUtf8().constData());
+  // The library's own words on where it saved, or why not.
+  const ReportSide save = ReadLinuxReport(extras).save;
+  const QString said = save.present && save.code == result.code ? save.reason : QString();
+  if (result.code != 0) {
+    result.said = said.isEmpty() ? QStringLiteral("Not saved (%1).").arg(result.code)
+                                 : QStringLiteral("Not saved (%1): %2.").arg(result.code).arg(said);
+    return result;
+  }
+  const QString file = said.isEmpty() ? last.configFile : said;
+  result.said = QStringLiteral("Saved %1=%2").arg(choice.key, choice.value) +
+                (file.isEmpty() ? QString() : QStringLiteral(" in ") + file) + QLatin1Char('.');
+  for (const ReportKey &key : last.keys)
+    if (key.source == QLatin1String("file") && key.name != choice.key &&
+        (key.name == QLatin1String("BRIDGE_I2C") || key.name == QLatin1String("BRIDGE_USB")))
+      result.said += QStringLiteral(" %1=%2 in that file also applies; remove it if it names "
+                                    "another adapter.")
+                         .arg(key.name, key.value);
+  return result;
 }

@@ -37,7 +37,15 @@ struct LinuxReport {
   QList<ReportDenied> denied;
   ReportSide gpio, iio;
   QStringList notes;
+  // The library's configuration file, or empty with configMissing saying why it has none;
+  // both empty when the library does not say.
+  QString configFile, configMissing;
+  ReportSide save; // the last LinuxBridgeSaveKey: its answer, and the file or why not
+  QString cut;     // when the report was too long to read whole: the mark that says so
 };
+
+// Reports longer than this are cut, with a mark.
+constexpr int32_t LinuxReportMaxBytes = 64 << 20;
 
 // Reads the lines; unknown kinds and lines with too few fields are skipped.
 LinuxReport ParseLinuxReport(const QString &text);
@@ -45,9 +53,8 @@ LinuxReport ParseLinuxReport(const QString &text);
 // "i2c-7 My USB adapter" for the adapter in use, empty when none is.
 QString AdapterInUse(const LinuxReport &report);
 
-// Why DllInit answered as it did and what the user can do, in paragraphs of plain text. configFile
-// is the library's configuration file as the user should see it.
-QString ExplainLinuxReport(const LinuxReport &report, const QString &configFile);
+// Why DllInit answered as it did and what the user can do, in paragraphs of plain text.
+QString ExplainLinuxReport(const LinuxReport &report);
 
 // For a node the user may not open: which group or rule gives access.
 QString AccessAdvice(const ReportDenied &denied);
@@ -67,9 +74,16 @@ struct LinuxExtras {
 };
 LinuxExtras FindLinuxExtras();
 
-// The report of the last DllInit, read whole (asked again with a bigger buffer while it does
-// not fit; no terminator trusted) and parsed.
-LinuxReport ReadLinuxReport(const LinuxExtras &extras);
+// The report of the last DllInit, read whole (its length asked first, asked again while it
+// grows; no terminator trusted) and parsed. One longer than maxBytes is cut there, with a mark.
+LinuxReport ReadLinuxReport(const LinuxExtras &extras, int32_t maxBytes = LinuxReportMaxBytes);
 
-// Stores the choice in the library's own configuration file: the library's code.
-int32_t SaveLinuxKey(const LinuxExtras &extras, const KeyChoice &choice);
+// Stores the choice in the library's own configuration file; the library's code, and the
+// sentence that says where it was saved or why not. `last` is the report of the start the
+// choice was made from.
+struct SaveResult {
+  int32_t code = 0;
+  QString said;
+};
+SaveResult SaveLinuxKey(const LinuxExtras &extras, const KeyChoice &choice,
+                        const LinuxReport &last);

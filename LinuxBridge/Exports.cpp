@@ -25,5 +25,5 @@ BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeReport(char *text, int32_t size)
 // Stores KEY=VALUE in the library's configuration file; the running choice stays.
 BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeSaveKey(const char *key, const char *value)
 {
-  return lnx::SaveKey(key, value);
+  return bridgeState.SaveKey(key, value);
 }

@@ -3,6 +3,7 @@
 #include "LinuxCodes.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -146,9 +147,20 @@ std::map<std::string, std::string> ParseConfig(std::string_view text,
                          " is not KEY=VALUE; ignored");
       continue;
     }
-    values[std::string(Trim(line.substr(0, equals)))] = std::string(Trim(line.substr(equals + 1)));
+    std::string_view value = Trim(line.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    values[std::string(Trim(line.substr(0, equals)))] = std::string(value);
   }
   return values;
+}
+
+std::string ConfigValue(std::string_view value)
+{
+  const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+  if (Trim(value) != value || quoted)
+    return "\"" + std::string(value) + "\"";
+  return std::string(value);
 }
 
 std::string ReadConfigFile(const std::string &path, std::string &problem)
@@ -184,21 +196,43 @@ std::string ReadConfigFile(const std::string &path, std::string &problem)
   return text;
 }
 
-std::string ConfigFilePath()
+std::string ConfigFilePath(std::string *why)
 {
-  const char *config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/')
-    return std::string(config) + "/" + ConfigFile;
-  const char *home = std::getenv("HOME");
-  if (home && home[0] == '/')
-    return std::string(home) + "/" + DefaultConfigHome + "/" + ConfigFile;
-  return {};
+  const auto problem = [](const char *name) -> std::string {
+    const char *value = std::getenv(name);
+    if (!value || !*value)
+      return std::string(name) + " is not set";
+    return value[0] == '/' ? std::string()
+                           : std::string(name) + " " + Quoted(value) + " is not an absolute path";
+  };
+  const std::string configProblem = problem("XDG_CONFIG_HOME");
+  const std::string homeProblem = configProblem.empty() ? std::string() : problem("HOME");
+  std::string path, said;
+  if (configProblem.empty()) {
+    path = std::string(std::getenv("XDG_CONFIG_HOME")) + "/" + ConfigFile;
+  } else if (homeProblem.empty()) {
+    path = std::string(std::getenv("HOME")) + "/" + DefaultConfigHome + "/" + ConfigFile;
+    // An unset variable is the usual case; one that is set but unusable deserves a word.
+    if (std::getenv("XDG_CONFIG_HOME") && *std::getenv("XDG_CONFIG_HOME"))
+      said = configProblem + "; ignored";
+  } else {
+    said = configProblem + " and " + homeProblem;
+  }
+  if (why)
+    *why = said;
+  return path;
 }
 
 Keys ReadKeys()
 {
   Keys keys;
-  const std::string path = ConfigFilePath();
+  std::string why;
+  const std::string path = ConfigFilePath(&why);
+  keys.configPath = path;
+  if (path.empty())
+    keys.configWhy = why;
+  if (!why.empty())
+    keys.notes.push_back(path.empty() ? "no configuration file is read: " + why : why);
   std::string problem;
   const std::string text = path.empty() ? std::string() : ReadConfigFile(path, problem);
   if (!problem.empty())
@@ -340,62 +374,121 @@ int MakeFolders(const std::string &folder)
   return 0;
 }
 
-} // namespace
-
-int32_t SaveKey(const char *key, const char *value)
+// The file an absolute path leads to through its symbolic links (the path itself when it is
+// no link, or a link to a file not made yet); empty with errno set when a link cannot be read.
+std::string LinkTarget(std::string path)
 {
-  if (!key || !value || !ValidKeyValue(key, value))
-    return ErrInvalidParameter;
-  const std::string path = ConfigFilePath();
-  if (path.empty())
-    return ErrCommandFailed;
-  const std::string folder = path.substr(0, path.rfind('/'));
-  if (const int error = MakeFolders(folder))
-    return SaveError(error);
-  std::string problem;
-  const std::string old = ReadConfigFile(path, problem);
-  if (!problem.empty())
-    return access(path.c_str(), R_OK) != 0 && errno == EACCES ? ErrAccessDenied : ErrCommandFailed;
-  // Every other line and comment stays; the key's first line is replaced, any later dropped.
+  // The kernel's own limit on links in a row.
+  for (int links = 0; links < 40; ++links) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length < 0)
+      return errno == EINVAL || errno == ENOENT ? path : std::string();
+    if (static_cast<size_t>(length) == sizeof target) {
+      errno = ENAMETOOLONG;
+      return {};
+    }
+    const std::string next(target, static_cast<size_t>(length));
+    path = next[0] == '/' ? next : path.substr(0, path.rfind('/') + 1) + next;
+  }
+  errno = ELOOP;
+  return {};
+}
+
+// After a rename the new name is on disk only once its folder is synced; a file system that
+// cannot sync a folder (EINVAL) has nothing to do.
+int SyncFolder(const std::string &folder)
+{
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return errno;
+  const int error = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  close(fd);
+  return error;
+}
+
+// The file's new text: every other line and comment stays; the key's first line is replaced,
+// any later dropped.
+std::string WithKey(std::string_view old, const std::string &key, const std::string &value)
+{
+  const std::string entry = key + "=" + ConfigValue(value) + "\n";
   std::string text;
   bool written = false;
-  std::string_view rest = old;
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  while (!old.empty()) {
+    const auto end = old.find('\n');
+    const std::string_view line = old.substr(0, end);
+    old.remove_prefix(end == std::string_view::npos ? old.size() : end + 1);
     const auto equals = line.find('=');
     const bool ours = !Trim(line).empty() && Trim(line)[0] != '#' &&
                       equals != std::string_view::npos && Trim(line.substr(0, equals)) == key;
     if (!ours)
       text += std::string(line) + "\n";
     else if (!written)
-      text += std::string(key) + "=" + value + "\n";
+      text += entry;
     written = written || ours;
   }
-  if (!written)
-    text += std::string(key) + "=" + value + "\n";
+  return written ? text : text + entry;
+}
+
+} // namespace
+
+int32_t SaveKey(const char *key, const char *value, std::string *outcome)
+{
+  const auto answer = [outcome](int32_t code, const std::string &text) {
+    if (outcome)
+      *outcome = text;
+    return code;
+  };
+  const auto failed = [&answer](int error, const std::string &file) {
+    return answer(SaveError(error), Printable(file) + ": " + std::strerror(error));
+  };
+  if (!key || !value || !ValidKeyValue(key, value))
+    return answer(ErrInvalidParameter, "the key does not take this value");
+  std::string why;
+  const std::string path = ConfigFilePath(&why);
+  if (path.empty())
+    return answer(ErrCommandFailed, "there is no configuration file: " + why);
+  if (const int error = MakeFolders(path.substr(0, path.rfind('/'))))
+    return failed(error, path.substr(0, path.rfind('/')));
+  // A link (a dotfile manager's) stays a link: the file it leads to is replaced.
+  const std::string target = LinkTarget(path);
+  if (target.empty())
+    return failed(errno, path);
+  const std::string folder = target.substr(0, target.rfind('/'));
+  std::string problem;
+  const std::string old = ReadConfigFile(target, problem);
+  if (!problem.empty())
+    return answer(access(target.c_str(), R_OK) != 0 && errno == EACCES ? ErrAccessDenied
+                                                                       : ErrCommandFailed,
+                  Printable(target) + " cannot be rewritten: " + problem);
+  const std::string text = WithKey(old, key, value);
+  struct stat status {};
+  const mode_t mode = stat(target.c_str(), &status) == 0 ? status.st_mode & 0777 : 0600;
   // A new file beside the old, renamed over it: a reader sees the old or the new, whole.
   std::string temporary = folder + "/.linux-bridge.conf.XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0)
-    return SaveError(errno);
+    return failed(errno, folder);
   size_t done = 0;
   ssize_t wrote = 0;
   while (done < text.size() && (wrote = write(fd, text.data() + done, text.size() - done)) > 0)
     done += static_cast<size_t>(wrote);
   int error = done == text.size() ? 0 : wrote < 0 ? errno : EIO;
+  if (!error && fchmod(fd, mode) != 0)
+    error = errno;
   if (!error && fsync(fd) != 0)
     error = errno;
   if (close(fd) != 0 && !error)
     error = errno;
-  if (!error && rename(temporary.c_str(), path.c_str()) != 0)
+  if (!error && rename(temporary.c_str(), target.c_str()) != 0)
     error = errno;
   if (error) {
     unlink(temporary.c_str());
-    return SaveError(error);
+    return failed(error, target);
   }
-  return Ok;
+  if (const int synced = SyncFolder(folder))
+    return failed(synced, folder);
+  return answer(Ok, path);
 }
 
 } // namespace lnx

@@ -15,10 +15,12 @@ namespace lnx {
 
 // The raw values; an empty value means the key is not given. source: "environment" or
 // "file" per key given; notes: one line per key, line or file that was ignored, and why.
+// configPath: the configuration file read, or empty with configWhy saying why there is none.
 struct Keys {
   std::string i2c, usb, gpio, iio;
   std::map<std::string, std::string> source;
   std::vector<std::string> notes;
+  std::string configPath, configWhy;
 };
 
 // The code point of the UTF-8 sequence at text[i] and its length; 0 when no character starts
@@ -32,14 +34,20 @@ std::string Printable(std::string_view text);
 std::string Quoted(std::string_view text);
 
 // KEY=VALUE lines of a configuration file; '#' starts a comment line, spaces around the key
-// and the value are dropped, unknown keys are kept and ignored by the caller. Each other
-// line that is not empty gets a note.
+// and the value are dropped, unknown keys are kept and ignored by the caller. A value in
+// double quotes is the text between them, spaces kept. Each other line that is not empty
+// gets a note.
 std::map<std::string, std::string> ParseConfig(std::string_view text,
                                                std::vector<std::string> *notes = nullptr);
 
-// $XDG_CONFIG_HOME/bridge-panel/linux-bridge.conf, else ~/.config/...; empty when neither
-// variable holds an absolute path.
-std::string ConfigFilePath();
+// A value as a configuration file line holds it so that ParseConfig reads it back unchanged:
+// in double quotes when it starts or ends with a space, or is itself in double quotes.
+std::string ConfigValue(std::string_view value);
+
+// $XDG_CONFIG_HOME/bridge-panel/linux-bridge.conf, else $HOME/.config/...; a variable that
+// is not an absolute path is ignored, as the XDG base directory rules say. Empty when neither
+// gives a path. `why`, when given, says which variable was ignored, or why there is no path.
+std::string ConfigFilePath(std::string *why = nullptr);
 
 // Every key from the environment, else from the configuration file.
 Keys ReadKeys();
@@ -58,9 +66,11 @@ struct NumberOrName {
 };
 
 // LinuxBridgeSaveKey: KEY=VALUE into the configuration file, created 0600 in a folder made
-// 0700, every other line kept, written beside it and renamed over; 0, -4 (key or value
-// refused), -8 (may not be written) or -2.
-int32_t SaveKey(const char *key, const char *value);
+// 0700, every other line kept. A symbolic link is followed: the file it leads to is written
+// beside itself and renamed over, its mode kept, and its folder synced. 0, -4 (key or value
+// refused), -8 (may not be written) or -2. `outcome`, when given: the file's path after 0,
+// else why it was not saved.
+int32_t SaveKey(const char *key, const char *value, std::string *outcome = nullptr);
 
 // BRIDGE_I2C: "7", "/dev/i2c-7" or an adapter name. Empty when the value is refused.
 std::optional<NumberOrName> ParseI2cKey(const std::string &value);

@@ -226,6 +226,7 @@ int32_t LinuxBridge::Report(char *text, int32_t size) const
       if (source != keys_.source.end())
         line({"key", key, value, source->second});
     }
+    line({"config", keys_.configPath, keys_.configWhy});
     for (const StartReport::Denied &denied : report_.denied) {
       char mode[8];
       std::snprintf(mode, sizeof mode, "%04o", denied.mode);
@@ -238,12 +239,24 @@ int32_t LinuxBridge::Report(char *text, int32_t size) const
     for (const std::string &note : report_.notes)
       line({"note", note});
   }
+  if (saved_)
+    line({"save", std::to_string(saved_->first), saved_->second});
   if (text && size > 0) {
     const size_t used = std::min(lines.size(), static_cast<size_t>(size) - 1);
     std::memcpy(text, lines.data(), used);
     text[used] = '\0';
   }
   return static_cast<int32_t>(std::min<size_t>(lines.size(), INT32_MAX));
+}
+
+int32_t LinuxBridge::SaveKey(const char *key, const char *value)
+{
+  std::string outcome;
+  const int32_t code = lnx::SaveKey(key, value, &outcome);
+  if (code != Ok)
+    Note("not saved: " + outcome);
+  saved_.emplace(code, outcome);
+  return code;
 }
 
 int32_t LinuxBridge::Unsupported(bool inRange)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lnx {
@@ -62,8 +63,10 @@ public:
 #undef LNX_BRIDGE_METHOD
 
   // The text of LinuxBridgeReport: tab-separated lines, cut to size-1 bytes and zero-ended;
-  // answers the whole length.
+  // answers the whole length (a null text or a size of 0 asks for it alone).
   int32_t Report(char *text, int32_t size) const;
+  // LinuxBridgeSaveKey: lnx::SaveKey, its answer and what it says kept for the report.
+  int32_t SaveKey(const char *key, const char *value);
 
 private:
   // Looks the adapter up by the keys, or after a reset by its USB device, and tries its node;
@@ -113,6 +116,7 @@ private:
   int32_t state_ = ErrNoAdapter;
   Keys keys_;
   StartReport report_;
+  std::optional<std::pair<int32_t, std::string>> saved_; // the last SaveKey's answer and words
 
   I2cAdapter adapter_;
   unsigned long i2cFunctions_ = 0;

@@ -6,31 +6,14 @@
 #include "LinuxReport.h"
 #include "ui_Unit1.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// The library's configuration file, as a user would type it.
-QString ConfigFile()
-{
-  QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                 QStringLiteral("/bridge-panel/linux-bridge.conf");
-  const QString home = QDir::homePath() + QLatin1Char('/');
-  if (home.size() > 1 && file.startsWith(home))
-    file.replace(0, home.size(), QStringLiteral("~/"));
-  return file;
-}
-
-} // namespace
 
 // The explanation, the adapters found and the two ways of choosing one, in the tab's free
 // space right of the stored group boxes; hidden until the first DLLStart.
@@ -58,6 +41,8 @@ public:
     save->setObjectName(QStringLiteral("Button_Save_Adapter"));
     saved->setObjectName(QStringLiteral("Label_Save_Result"));
     saved->setWordWrap(true);
+    // It shows what a device chose, such as a serial number: never markup.
+    saved->setTextFormat(Qt::PlainText);
     saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
     save->setVisible(extras.saveKey != nullptr);
 
@@ -77,7 +62,7 @@ public:
   void Show()
   {
     last = ReadLinuxReport(extras);
-    explanation->setPlainText(ExplainLinuxReport(last, ConfigFile()));
+    explanation->setPlainText(ExplainLinuxReport(last));
     adapters->clearContents();
     adapters->setRowCount(static_cast<int>(last.adapters.size()));
     for (int row = 0; row < adapters->rowCount(); ++row) {
@@ -122,23 +107,7 @@ public:
     const ReportAdapter *adapter = Selected();
     if (!adapter || !extras.saveKey)
       return;
-    const KeyChoice choice = LastingKey(*adapter, last.adapters);
-    const int32_t code = SaveLinuxKey(extras, choice);
-    QString text;
-    if (code == 0) {
-      text = QStringLiteral("Saved %1=%2 in %3.").arg(choice.key, choice.value, ConfigFile());
-      for (const ReportKey &key : last.keys)
-        if (key.source == QLatin1String("file") && key.name != choice.key &&
-            (key.name == QLatin1String("BRIDGE_I2C") || key.name == QLatin1String("BRIDGE_USB")))
-          text += QStringLiteral(" %1=%2 in that file also applies; remove it if it names "
-                                 "another adapter.")
-                      .arg(key.name, key.value);
-    } else if (code == -8) {
-      text = QStringLiteral("Not saved (-8): %1 may not be written.").arg(ConfigFile());
-    } else {
-      text = QStringLiteral("Not saved (%1).").arg(code);
-    }
-    saved->setText(text);
+    saved->setText(SaveLinuxKey(extras, LastingKey(*adapter, last.adapters), last).said);
   }
 
   const LinuxReport &Last() const { return last; }

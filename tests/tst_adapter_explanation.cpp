@@ -2,8 +2,10 @@
 // extra exports, here scripted): why DLLStart failed, what to do, a choice of adapter for this
 // run and, only when asked, for later starts. On a library without them nothing changes.
 #include "Bridge.h"
+#include "LinuxReport.h"
 #include "WindowTestSupport.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
@@ -16,9 +18,13 @@ void Script(int32_t result, const QByteArray &report)
       result, report.constData());
 }
 
-void Reset(int32_t answerOfSave = 0)
+const QByteArray ConfigPath = "/home/user/.config/bridge-panel/linux-bridge.conf";
+
+// What the next save answers, and the library's words on it.
+void Reset(int32_t answerOfSave = 0, const QByteArray &wordsOfSave = ConfigPath)
 {
-  reinterpret_cast<void (*)(int32_t)>(BridgeExtraFunction("ReportingBridgeReset"))(answerOfSave);
+  reinterpret_cast<void (*)(int32_t, const char *)>(BridgeExtraFunction("ReportingBridgeReset"))(
+      answerOfSave, wordsOfSave.constData());
 }
 
 int Inits()
@@ -115,10 +121,18 @@ private slots:
     QTest::addColumn<QStringList>("grid");
     QTest::addColumn<QString>("title");
     QTest::newRow("no adapter")
-        << -7 << QByteArray("result\t-7\nreason\tno I2C adapter matches\n")
+        << -7
+        << QByteArray("result\t-7\nreason\tno I2C adapter matches\nconfig\t" + ConfigPath + "\t\n")
         << QStringList{"DLLStart answered -7: no I2C adapter matches", "No I2C adapter was found",
                        "BRIDGE_I2C (a bus number, /dev/i2c-N or the adapter's name)",
-                       "BRIDGE_USB (VVVV:PPPP or VVVV:PPPP:SERIAL)", "linux-bridge.conf"}
+                       "BRIDGE_USB (VVVV:PPPP or VVVV:PPPP:SERIAL)",
+                       "from the environment or from " + ConfigPath + ". "}
+        << QStringList() << "Form1";
+    QTest::newRow("no configuration file")
+        << -7
+        << QByteArray("result\t-7\nconfig\t\tXDG_CONFIG_HOME is not set and HOME is not set\n")
+        << QStringList{"from the environment only (the library reads no configuration file: "
+                       "XDG_CONFIG_HOME is not set and HOME is not set)."}
         << QStringList() << "Form1";
     QTest::newRow("two adapters") << -7 << TwoAdapters
                                   << QStringList{"several I2C adapters match",
@@ -208,27 +222,44 @@ private slots:
     QCOMPARE(Saved(), QString());
   }
 
-  // Stored only on request, under the key that keeps naming that adapter.
+  // Stored only on request, under the key that keeps naming that adapter; the label says
+  // where in the library's words, or why not, and shows a device's text as it is.
   void saveOnlyWhenAsked_data()
   {
     QTest::addColumn<QByteArray>("adapters");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("words");
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("said");
     const QByteArray distinct = "adapter\t7\tA\t1209:0001\tS1\nadapter\t9\tB\t1209:0002\t\n"
                                 "adapter\t0\tBoard\t\t\n";
     const QByteArray twins = "adapter\t7\tA\t1209:0001\t\nadapter\t9\tA\t1209:0001\t\n";
-    QTest::newRow("USB with serial") << distinct << 0 << 0 << "BRIDGE_USB=1209:0001:S1\n"
-                                     << "Saved BRIDGE_USB=1209:0001:S1 in ";
-    QTest::newRow("USB alone") << distinct << 1 << 0 << "BRIDGE_USB=1209:0002\n"
-                               << "Saved BRIDGE_USB=1209:0002 in ";
-    QTest::newRow("board bus") << distinct << 2 << 0 << "BRIDGE_I2C=0\n"
-                               << "Saved BRIDGE_I2C=0 in ";
-    QTest::newRow("identical twins") << twins << 1 << 0 << "BRIDGE_I2C=9\n"
-                                     << "Saved BRIDGE_I2C=9 in ";
-    QTest::newRow("file not writable") << distinct << 0 << -8 << "BRIDGE_USB=1209:0001:S1\n"
-                                       << "Not saved (-8): ";
+    const QString in = QStringLiteral(" in ") + ConfigPath + ".";
+    QTest::newRow("USB with serial")
+        << distinct << 0 << 0 << ConfigPath << "BRIDGE_USB=1209:0001:S1\n"
+        << "Saved BRIDGE_USB=1209:0001:S1" + in;
+    QTest::newRow("USB alone") << distinct << 1 << 0 << ConfigPath << "BRIDGE_USB=1209:0002\n"
+                               << "Saved BRIDGE_USB=1209:0002" + in;
+    QTest::newRow("board bus") << distinct << 2 << 0 << ConfigPath << "BRIDGE_I2C=0\n"
+                               << "Saved BRIDGE_I2C=0" + in;
+    QTest::newRow("identical twins") << twins << 1 << 0 << ConfigPath << "BRIDGE_I2C=9\n"
+                                     << "Saved BRIDGE_I2C=9" + in;
+    QTest::newRow("file not writable")
+        << distinct << 0 << -8 << ConfigPath + ": Permission denied"
+        << "BRIDGE_USB=1209:0001:S1\n"
+        << QString("Not saved (-8): " + ConfigPath + ": Permission denied.");
+    QTest::newRow("no configuration file")
+        << distinct << 0 << -2
+        << QByteArray("there is no configuration file: XDG_CONFIG_HOME is not set and HOME is not "
+                      "set")
+        << "BRIDGE_USB=1209:0001:S1\n"
+        << "Not saved (-2): there is no configuration file: XDG_CONFIG_HOME is not set and HOME "
+           "is not set.";
+    QTest::newRow("markup in a serial")
+        << QByteArray("adapter\t7\tA\t1209:0001\t<b>S1</b><img src=x>\n") << 0 << 0 << ConfigPath
+        << "BRIDGE_USB=1209:0001:<b>S1</b><img src=x>\n"
+        << "Saved BRIDGE_USB=1209:0001:<b>S1</b><img src=x>" + in;
   }
 
   void saveOnlyWhenAsked()
@@ -236,9 +267,10 @@ private slots:
     QFETCH(QByteArray, adapters);
     QFETCH(int, row);
     QFETCH(int, answer);
+    QFETCH(QByteArray, words);
     QFETCH(QString, saved);
     QFETCH(QString, said);
-    Reset(answer);
+    Reset(answer, words);
     Script(-7, "result\t-7\n" + adapters);
     TForm1 form;
     Click(form, "Button_DLLStart");
@@ -246,23 +278,64 @@ private slots:
     QCOMPARE(Saved(), QString());
     Click(form, "Button_Save_Adapter");
     QCOMPARE(Saved(), saved);
-    QVERIFY2(Child<QLabel>(form, "Label_Save_Result")->text().startsWith(said),
-             qPrintable(Child<QLabel>(form, "Label_Save_Result")->text()));
+    auto *label = Child<QLabel>(form, "Label_Save_Result");
+    QCOMPARE(label->text(), said);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(Inits(), 1);
     QVERIFY(qEnvironmentVariableIsEmpty("BRIDGE_I2C"));
   }
 
-  // A report longer than the first buffer is asked for again, whole.
+  // The file named is the library's, whatever the window's own environment would suggest.
+  void theLibrarysFileIsNamedNotAGuess()
+  {
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME"), home = qgetenv("HOME");
+    qputenv("XDG_CONFIG_HOME", "rel");
+    qunsetenv("HOME");
+    Script(-7, "result\t-7\nadapter\t7\tA\t1209:0001\tS1\nconfig\t" + ConfigPath + "\t\n");
+    TForm1 form;
+    Click(form, "Button_DLLStart");
+    Child<QTableWidget>(form, "Grid_Adapters")->selectRow(0);
+    Click(form, "Button_Save_Adapter");
+    for (const auto &[name, value] : {std::pair{"XDG_CONFIG_HOME", xdg}, std::pair{"HOME", home}})
+      value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    QVERIFY2(Explanation(form).contains("from the environment or from " + ConfigPath),
+             qPrintable(Explanation(form)));
+    QVERIFY(!Explanation(form).contains(QStringLiteral("rel/")));
+    QCOMPARE(Child<QLabel>(form, "Label_Save_Result")->text(),
+             "Saved BRIDGE_USB=1209:0001:S1 in " + ConfigPath + ".");
+  }
+
+  // A report of any length is read whole: its length asked first, then filled.
+  void longReportIsReadWhole_data()
+  {
+    QTest::addColumn<int>("notes");
+    QTest::newRow("longer than a first guess") << 400;
+    QTest::newRow("over a MiB") << 30000;
+  }
+
   void longReportIsReadWhole()
   {
+    QFETCH(int, notes);
     QByteArray report = "result\t-7\n";
-    for (int note = 0; note < 400; ++note)
+    for (int note = 0; note < notes; ++note)
       report += "note\tline " + QByteArray::number(note) + " of what the library said\n";
-    QVERIFY(report.size() > 8192);
     Script(-7, report);
     TForm1 form;
     Click(form, "Button_DLLStart");
-    QVERIFY(Explanation(form).endsWith(QStringLiteral("line 399 of what the library said")));
+    const QString last = QStringLiteral("line %1 of what the library said").arg(notes - 1);
+    QVERIFY(Explanation(form).endsWith(last));
+  }
+
+  // Past the window's limit the report is cut, and the explanation ends saying so.
+  void reportPastTheLimitIsCutWithAMark()
+  {
+    Script(-7, "result\t-7\nnote\t" + QByteArray(100, 'x') + "\n");
+    TForm1 form;
+    Click(form, "Button_DLLStart");
+    const LinuxReport report = ReadLinuxReport(FindLinuxExtras(), 64);
+    QCOMPARE(report.cut, QStringLiteral("[The library's report is cut here: it is 116 bytes long, "
+                                        "the first 63 are shown.]"));
+    QVERIFY(ExplainLinuxReport(report).endsWith(report.cut));
   }
 
   // At the stored size the box lies in the tab's free space, clear of the stored boxes, and

@@ -6,8 +6,11 @@
 #include "LinuxFakeAdapter.h"
 #include "WindowTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 #include <filesystem>
@@ -144,6 +147,112 @@ private slots:
     Click(form, "Button_DLLStart");
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1 - i2c-8 Second adapter"));
     ExpectSaid(form, {"BRIDGE_USB=1209:0002:B2 (file)"});
+  }
+
+  // Two adapters whose serials differ by trailing spaces alone: the one saved in the window is
+  // the one chosen at the next start.
+  void aPaddedSerialSavedInTheWindowChoosesItsAdapterAgain()
+  {
+    LinuxFakeAdapter fake;
+    FakeUsbIdentity padded, plain;
+    padded.serial = "PAD01  ";
+    plain.serial = "PAD01";
+    fake.AddI2cAdapter(7, "Plain", fake.AddUsbDevice("1-1", plain));
+    fake.AddI2cAdapter(8, "Padded", fake.AddUsbDevice("1-2", padded));
+    QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
+    TForm1 form;
+    Click(form, "Button_DLLStart");
+    auto *grid = Child<QTableWidget>(form, "Grid_Adapters");
+    for (int row = 0; row < grid->rowCount(); ++row)
+      if (grid->item(row, 0)->text() == QLatin1String("8"))
+        grid->selectRow(row);
+    QCOMPARE(grid->item(grid->currentRow(), 3)->text(), QStringLiteral("PAD01  "));
+    Click(form, "Button_Save_Adapter");
+    QCOMPARE(Child<QLabel>(form, "Label_Save_Result")->text(),
+             "Saved BRIDGE_USB=1209:0001:PAD01   in " + qEnvironmentVariable("XDG_CONFIG_HOME") +
+                 "/bridge-panel/linux-bridge.conf.");
+    Click(form, "Button_DLLStart");
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1 - i2c-8 Padded"));
+  }
+
+  // The window names the file the library reads and writes, or why there is none, and says
+  // why a save failed. <home> and <xdg> stand for the test's folders.
+  void theFileNamedIsTheLibrarys_data()
+  {
+    QTest::addColumn<QByteArray>("xdg"); // null: the fake's own
+    QTest::addColumn<bool>("home");
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("label");
+    const QString none = "XDG_CONFIG_HOME \"rel\" is not an absolute path and HOME is not set";
+    QTest::newRow("relative XDG_CONFIG_HOME")
+        << QByteArray("rel") << true << false
+        << "from the environment or from <home>/.config/bridge-panel/linux-bridge.conf. "
+        << "Saved BRIDGE_USB=1209:0001:FAKE0001 in <home>/.config/bridge-panel/linux-bridge.conf.";
+    QTest::newRow("HOME unset")
+        << QByteArray("rel") << false << false
+        << "from the environment only (the library reads no configuration file: " + none + ")."
+        << "Not saved (-2): there is no configuration file: " + none + ".";
+    QTest::newRow("FIFO") << QByteArray() << true << true
+                          << "<xdg>/bridge-panel/linux-bridge.conf is ignored: it is not a "
+                             "regular file"
+                          << "Not saved (-2): <xdg>/bridge-panel/linux-bridge.conf cannot be "
+                             "rewritten: it is not a regular file.";
+  }
+
+  void theFileNamedIsTheLibrarys()
+  {
+    QFETCH(QByteArray, xdg);
+    QFETCH(bool, home);
+    QFETCH(bool, fifo);
+    QFETCH(QString, said);
+    QFETCH(QString, label);
+    LinuxFakeAdapter fake;
+    FakeUsbIdentity second;
+    second.pid = "0002";
+    fake.AddI2cAdapter(7, "First adapter", fake.AddUsbDevice("1-1", {}));
+    fake.AddI2cAdapter(8, "Second adapter", fake.AddUsbDevice("1-2", second));
+    const QString homeFolder = QString::fromStdString(fake.Root()) + "/home";
+    const QString xdgFolder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restore = qScopeGuard(
+        [&oldHome] { oldHome.isNull() ? qunsetenv("HOME") : qputenv("HOME", oldHome); });
+    home ? qputenv("HOME", homeFolder.toUtf8()) : qunsetenv("HOME");
+    if (!xdg.isNull())
+      qputenv("XDG_CONFIG_HOME", xdg);
+    if (fifo) {
+      QDir().mkpath(xdgFolder + "/bridge-panel");
+      QCOMPARE(mkfifo(qPrintable(xdgFolder + "/bridge-panel/linux-bridge.conf"), 0600), 0);
+    }
+    for (QString *text : {&said, &label})
+      text->replace("<home>", homeFolder).replace("<xdg>", xdgFolder);
+    QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
+    TForm1 form;
+    ExpectClickShows(form, "Button_DLLStart", {}, {{"EditDLLStartStatus", "-7"}});
+    ExpectSaid(form, {said});
+    Child<QTableWidget>(form, "Grid_Adapters")->selectRow(0);
+    Click(form, "Button_Save_Adapter");
+    QCOMPARE(Child<QLabel>(form, "Label_Save_Result")->text(), label);
+    QVERIFY(!QDir(QStringLiteral("rel")).exists());
+  }
+
+  // A report of megabytes (a note for each of 32768 lines that are not KEY=VALUE) arrives whole.
+  void aBigReportArrivesWhole()
+  {
+    LinuxFakeAdapter fake;
+    fake.AddStandardAdapter();
+    const QString file =
+        qEnvironmentVariable("XDG_CONFIG_HOME") + "/bridge-panel/linux-bridge.conf";
+    QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME") + "/bridge-panel");
+    QFile config(file);
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(QByteArray("x\n").repeated(32768));
+    config.close();
+    QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
+    TForm1 form;
+    ExpectClickShows(form, "Button_DLLStart", {}, {{"EditDLLStartStatus", "0"}});
+    QVERIFY(Explanation(form).size() > (1 << 20));
+    QVERIFY(Explanation(form).endsWith("line 32768 of " + file + " is not KEY=VALUE; ignored"));
   }
 
   void deniedNodeIsExplained()
