@@ -26,3 +26,13 @@ set_target_properties(tst_linux_panel PROPERTIES AUTOMOC ON)
 add_dependencies(tst_linux_panel bridge-linux)
 add_test(NAME tst_linux_panel COMMAND ${umockdev_runner} $<TARGET_FILE:tst_linux_panel>)
 set_tests_properties(tst_linux_panel PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# "Save as default" on the file systems people run, mounted by the test as root (skipped with
+# the reason where mounting is refused).
+add_executable(save-key-probe save_key_probe.cpp)
+target_link_libraries(save-key-probe PRIVATE linux-bridge-core)
+foreach(fs ext4 btrfs overlayfs tmpfs)
+  add_test(NAME config_save_on_${fs} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/config-filesystems.sh
+    ${fs} $<TARGET_FILE:save-key-probe>)
+  set_tests_properties(config_save_on_${fs} PROPERTIES SKIP_RETURN_CODE 77)
+endforeach()
