@@ -21,7 +21,6 @@ struct DeviceIdentity {
   std::string usbSyspath, usbDevnum;
   bool Valid() const { return inode != 0; }
   bool operator==(const DeviceIdentity &other) const;
-  bool operator!=(const DeviceIdentity &other) const { return !(*this == other); }
 };
 
 // The identity as sysfs shows it now; usbSyspath is empty for a device with no USB parent.

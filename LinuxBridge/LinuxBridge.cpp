@@ -200,8 +200,8 @@ bool LinuxBridge::AdapterPresent() const
 // testbeds give device numbers to stat(), not to fstat().
 bool LinuxBridge::Holds(const Fd &node) const
 {
-  struct stat opened {
-  }, named{};
+  struct stat opened {};
+  struct stat named {};
   return fstat(node.Get(), &opened) == 0 && stat(adapter_.devnode.c_str(), &named) == 0 &&
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino && S_ISCHR(named.st_mode) &&
          named.st_rdev == adapter_.devnum && AdapterPresent();
