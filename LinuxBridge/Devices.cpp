@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <libudev.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lnx {
@@ -88,6 +89,32 @@ char Windows1252Byte(char32_t code)
 
 } // namespace
 
+bool DeviceIdentity::operator==(const DeviceIdentity &other) const
+{
+  return syspath == other.syspath && inode == other.inode && usbSyspath == other.usbSyspath &&
+         usbDevnum == other.usbDevnum;
+}
+
+DeviceIdentity IdentityOf(const std::string &syspath, const std::string &usbSyspath)
+{
+  struct stat folder {};
+  if (syspath.empty() || stat(syspath.c_str(), &folder) != 0)
+    return {};
+  DeviceIdentity identity{syspath, folder.st_ino, usbSyspath, ""};
+  if (!usbSyspath.empty()) {
+    const Attribute devnum = ReadAttribute(usbSyspath, "devnum");
+    if (devnum.error || devnum.text.empty())
+      return {};
+    identity.usbDevnum = devnum.text;
+  }
+  return identity;
+}
+
+bool StillThere(const DeviceIdentity &identity)
+{
+  return identity.Valid() && IdentityOf(identity.syspath, identity.usbSyspath) == identity;
+}
+
 std::vector<I2cAdapter> ListI2cAdapters()
 {
   std::vector<I2cAdapter> adapters;
@@ -95,8 +122,10 @@ std::vector<I2cAdapter> ListI2cAdapters()
     const char *devnode = udev_device_get_devnode(device);
     if (!devnode)
       return;
-    I2cAdapter adapter{SysNumber(device), devnode,
-                       Text(udev_device_get_sysattr_value(device, "name")), std::nullopt};
+    I2cAdapter adapter;
+    adapter.number = SysNumber(device);
+    adapter.devnode = devnode;
+    adapter.name = Text(udev_device_get_sysattr_value(device, "name"));
     if (udev_device *usb = UsbDeviceOf(device)) {
       const char *serial = udev_device_get_sysattr_value(usb, "serial");
       adapter.usb =
@@ -104,6 +133,9 @@ std::vector<I2cAdapter> ListI2cAdapters()
                     HexAttribute(usb, "idVendor"), HexAttribute(usb, "idProduct"),
                     serial ? std::optional<std::string>(serial) : std::nullopt};
     }
+    adapter.devnum = udev_device_get_devnum(device);
+    adapter.identity =
+        IdentityOf(Text(udev_device_get_syspath(device)), adapter.usb ? adapter.usb->syspath : "");
     adapters.push_back(std::move(adapter));
   });
   SortByNumber(adapters);
@@ -132,9 +164,11 @@ std::vector<IioDevice> ListIioDevices()
     if (sysname.rfind("iio:device", 0) != 0)
       return;
     udev_device *usb = UsbDeviceOf(device);
-    devices.push_back({SysNumber(device), Text(udev_device_get_syspath(device)),
-                       Text(udev_device_get_sysattr_value(device, "name")),
-                       usb ? Text(udev_device_get_syspath(usb)) : ""});
+    const std::string syspath = Text(udev_device_get_syspath(device));
+    const std::string usbSyspath = usb ? Text(udev_device_get_syspath(usb)) : "";
+    devices.push_back({SysNumber(device), syspath,
+                       Text(udev_device_get_sysattr_value(device, "name")), usbSyspath,
+                       IdentityOf(syspath, usbSyspath)});
   });
   SortByNumber(devices);
   return devices;

@@ -6,9 +6,28 @@
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace lnx {
+
+// What tells a device from another that later takes its number or its place, and from itself
+// plugged in again: its sysfs folder (its place in the device tree) with that folder's inode
+// (sysfs gives every device it adds a new one), and the USB parent's device number, which
+// every enumeration assigns anew. Invalid (inode 0) when any of it cannot be read.
+struct DeviceIdentity {
+  std::string syspath;
+  ino_t inode = 0;
+  std::string usbSyspath, usbDevnum;
+  bool Valid() const { return inode != 0; }
+  bool operator==(const DeviceIdentity &other) const;
+};
+
+// The identity as sysfs shows it now; usbSyspath is empty for a device with no USB parent.
+DeviceIdentity IdentityOf(const std::string &syspath, const std::string &usbSyspath);
+
+// Valid, and still what sysfs shows.
+bool StillThere(const DeviceIdentity &identity);
 
 struct UsbParent {
   std::string syspath; // the usb_device, whose attributes are read live
@@ -21,6 +40,8 @@ struct I2cAdapter {
   unsigned number = 0;
   std::string devnode, name;
   std::optional<UsbParent> usb;
+  dev_t devnum = 0; // of the i2c-dev node
+  DeviceIdentity identity;
 };
 
 struct GpioChip {
@@ -31,6 +52,7 @@ struct GpioChip {
 struct IioDevice {
   unsigned number = 0;
   std::string syspath, name, usbSyspath;
+  DeviceIdentity identity;
 };
 
 // Sorted by number.

@@ -33,11 +33,15 @@ std::optional<std::string> DriverAt(unsigned bus, uint8_t address)
 Fd LinuxBridge::OpenAdapter(int32_t &code)
 {
   Fd node = OpenNode(adapter_.devnode);
-  if (node.Valid())
-    return node;
+  if (node.Valid()) {
+    if (Holds(node))
+      return node;
+    code = AdapterGone();
+    return Fd();
+  }
   const int error = errno;
   code = OpenError(error);
-  if (code == ErrNoAdapter || access(adapter_.devnode.c_str(), F_OK) != 0)
+  if (code == ErrNoAdapter || !AdapterPresent())
     code = AdapterGone();
   else if (code == ErrAccessDenied)
     NoteDenied(adapter_.devnode);
@@ -45,10 +49,10 @@ Fd LinuxBridge::OpenAdapter(int32_t &code)
 }
 
 // A missing acknowledge comes as ENXIO, EREMOTEIO or ENODEV, depending on the driver; the
-// adapter is gone only when its node is.
+// adapter is gone only when it is no longer present.
 int32_t LinuxBridge::I2cError(int error)
 {
-  if (access(adapter_.devnode.c_str(), F_OK) != 0)
+  if (!AdapterPresent())
     return AdapterGone();
   switch (error) {
   case ENXIO:

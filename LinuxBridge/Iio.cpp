@@ -24,6 +24,7 @@ void LinuxBridge::OpenIio()
     if (!chosen)
       continue;
     iioSyspath_ = device.syspath;
+    iioIdentity_ = device.identity;
     iioState_ = Ok;
     for (int n = 0; n < IioChannelSearchMax && adcAttributes_.size() < AdcChannelCount; ++n) {
       const std::string name = "in_voltage" + std::to_string(n) + "_raw";
@@ -43,11 +44,12 @@ void LinuxBridge::OpenIio()
   }
 }
 
-// A device that is gone takes only the DAC and ADC functions with it.
+// A device that is gone, or replaced, takes only the DAC and ADC functions with it.
 int32_t LinuxBridge::IioError(int error)
 {
-  if (error == ENODEV || access(iioSyspath_.c_str(), F_OK) != 0) {
+  if (error == ENODEV || !StillThere(iioIdentity_)) {
     iioSyspath_.clear();
+    iioIdentity_ = {};
     adcAttributes_.clear();
     iioState_ = ErrNoAdapter;
     return ErrNoAdapter;
@@ -55,10 +57,15 @@ int32_t LinuxBridge::IioError(int error)
   return error == ENOENT ? ErrNotSupported : OpenError(error);
 }
 
+int32_t LinuxBridge::IioPresent()
+{
+  return iioState_ == Ok && !StillThere(iioIdentity_) ? IioError(ENODEV) : iioState_;
+}
+
 int32_t LinuxBridge::EnterIio()
 {
   const int32_t entered = Enter();
-  return entered != Ok ? entered : iioState_;
+  return entered != Ok ? entered : IioPresent();
 }
 
 // DAC and ADC: the values through IIO; no generic interface has the references.
@@ -98,7 +105,7 @@ int32_t LinuxBridge::GetDacValue()
 int32_t LinuxBridge::SetDacValue(int32_t selector, int32_t value)
 {
   const int32_t checked = CheckSelector(selector, InRange(value, 0, DacValueMax));
-  if (checked != Ok || iioState_ != Ok)
+  if (checked != Ok || IioPresent() != Ok)
     return checked != Ok ? checked : iioState_;
   const int error = WriteAttribute(iioSyspath_, DacAttribute, std::to_string(value));
   return error ? IioError(error) : Ok;
@@ -112,7 +119,7 @@ int32_t LinuxBridge::GetAdcData(uint16_t *values)
     return entered;
   if (!values)
     return ErrInvalidParameter;
-  if (iioState_ != Ok || adcAttributes_.empty())
+  if (IioPresent() != Ok || adcAttributes_.empty())
     return iioState_ != Ok ? iioState_ : ErrNotSupported;
   std::array<uint16_t, AdcChannelCount> readings{};
   for (size_t channel = 0; channel < adcAttributes_.size(); ++channel) {

@@ -54,7 +54,7 @@ int32_t LinuxBridge::DllInit()
 {
   started_ = true;
   starting_ = true;
-  resetUsb_.clear();
+  resetUsb_.reset();
   report_ = {};
   keys_ = ReadKeys();
   for (const std::string &note : keys_.notes)
@@ -113,10 +113,13 @@ int32_t LinuxBridge::Open(bool starting)
          Quoted(keys_.usb) + "; ignored");
   const auto adapters = ListI2cAdapters();
   std::vector<I2cAdapter> matching;
-  if (!resetUsb_.empty()) {
-    // After a reset the adapter may come back under a new number: the same USB device holds it.
+  if (resetUsb_) {
+    // After a reset the adapter may come back under a new number: the same USB device (its
+    // port, and what it says it is) holds it.
     for (const I2cAdapter &adapter : adapters)
-      if (adapter.usb && adapter.usb->syspath == resetUsb_)
+      if (adapter.usb && adapter.usb->syspath == resetUsb_->syspath &&
+          adapter.usb->vid == resetUsb_->vid && adapter.usb->pid == resetUsb_->pid &&
+          adapter.usb->serial == resetUsb_->serial)
         matching.push_back(adapter);
   } else {
     matching = MatchingAdapters(adapters, keys_);
@@ -149,6 +152,12 @@ int32_t LinuxBridge::Open(bool starting)
     adapter_ = {};
     return code;
   }
+  if (!Holds(node)) {
+    if (starting)
+      report_.reason = Printable(adapter_.devnode) + " changed while it was opened.";
+    adapter_ = {};
+    return ErrNoAdapter;
+  }
   if (Ioctl(node, I2C_FUNCS, &i2cFunctions_) < 0)
     i2cFunctions_ = 0;
   OpenGpio();
@@ -169,6 +178,7 @@ void LinuxBridge::Close()
   iioState_ = ErrNotSupported;
   i2cFunctions_ = 0;
   iioSyspath_.clear();
+  iioIdentity_ = {};
   adcAttributes_.clear();
   adapter_ = {};
 }
@@ -176,20 +186,38 @@ void LinuxBridge::Close()
 int32_t LinuxBridge::AdapterGone()
 {
   Close();
-  resetUsb_.clear();
+  resetUsb_.reset();
   state_ = ErrNoAdapter;
   return state_;
 }
 
+bool LinuxBridge::AdapterPresent() const
+{
+  return access(adapter_.devnode.c_str(), F_OK) == 0 && StillThere(adapter_.identity);
+}
+
+// The device number is read through the path, whose inode must be the one opened: umockdev's
+// testbeds give device numbers to stat(), not to fstat().
+bool LinuxBridge::Holds(const Fd &node) const
+{
+  struct stat opened {};
+  struct stat named {};
+  return fstat(node.Get(), &opened) == 0 && stat(adapter_.devnode.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino && S_ISCHR(named.st_mode) &&
+         named.st_rdev == adapter_.devnum && AdapterPresent();
+}
+
+// Only the library's own reset takes the adapter under a new identity; any other change of it
+// is the adapter gone.
 int32_t LinuxBridge::Enter()
 {
   if (!started_)
     return ErrNotInitialised;
-  if (!resetUsb_.empty()) {
+  if (resetUsb_) {
     state_ = Open(false);
-    resetUsb_.clear();
+    resetUsb_.reset();
   }
-  if (state_ == Ok && access(adapter_.devnode.c_str(), F_OK) != 0)
+  if (state_ == Ok && !AdapterPresent())
     return AdapterGone();
   return state_;
 }

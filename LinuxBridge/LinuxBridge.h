@@ -88,6 +88,12 @@ private:
   // the stored settings answer ErrNotSupported.
   int32_t CheckSelector(int32_t selector, bool inRange);
   int32_t AdapterGone();
+  // The adapter DllInit chose is still there and still the same device: its node, its sysfs
+  // device and USB parent (DeviceIdentity).
+  bool AdapterPresent() const;
+  // `node` is the chosen adapter's, and the adapter is present: checked after the open, as an
+  // open node keeps its bus number from being taken.
+  bool Holds(const Fd &node) const;
   // The answer to a failed sysfs access of the USB parent; a device gone means the adapter
   // is gone.
   int32_t UsbAttributeError(int error);
@@ -108,11 +114,13 @@ private:
   int32_t ConfigureLines(const std::array<uint8_t, PinCount> &directions,
                          const std::array<uint8_t, PinCount> &values);
   int32_t EnterIio();
+  // iioState_, once the chosen device is checked to be still the same one.
+  int32_t IioPresent();
   int32_t IioError(int error);
 
   bool started_ = false;
-  bool starting_ = false; // inside DllInit: notes go into the report
-  std::string resetUsb_;  // after a reset: the USB device whose adapter is looked up again
+  bool starting_ = false;             // inside DllInit: notes go into the report
+  std::optional<UsbParent> resetUsb_; // after a reset: the USB device looked up again
   int32_t state_ = ErrNoAdapter;
   Keys keys_;
   StartReport report_;
@@ -127,6 +135,7 @@ private:
 
   int32_t iioState_ = ErrNotSupported; // Ok when a device is chosen
   std::string iioSyspath_;
+  DeviceIdentity iioIdentity_;
   std::vector<std::string> adcAttributes_; // in_voltageN_raw, N ascending, at most three
 };
 

@@ -179,7 +179,7 @@ int32_t LinuxBridge::ResetDevice()
     return ErrNotSupported;
   const UsbParent usbParent = *adapter_.usb;
   Close();
-  resetUsb_ = usbParent.syspath;
+  resetUsb_ = usbParent;
   const Fd usb = OpenNode(usbParent.devnode);
   if (!usb.Valid()) {
     const int32_t code = OpenError(errno);

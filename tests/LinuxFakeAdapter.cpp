@@ -482,8 +482,11 @@ std::string LinuxFakeAdapter::AddUsbDevice(const std::string &name, const FakeUs
                                                             {"product", identity.product}};
   if (identity.serial)
     pairs.emplace_back("serial", *identity.serial);
-  // Each USB device gets its own usbfs node, numbered in the order they are added.
-  const std::string devnode = fake::UsbNode(devices_.size()).substr(5);
+  // Each USB device gets its own usbfs node and numbers, new at every enumeration as the
+  // kernel's are: a device plugged in again is told apart from the one before.
+  const std::string devnode = fake::UsbNode(usbDevicesAdded_++).substr(5);
+  pairs.emplace_back("busnum", std::to_string(std::stoi(devnode.substr(8, 3))));
+  pairs.emplace_back("devnum", std::to_string(std::stoi(devnode.substr(12, 3))));
   TextList attributes = Attributes(pairs);
   TextList properties({"DEVTYPE", "usb_device", "DEVNAME", devnode});
   return Added(umockdev_testbed_add_devicev(testbed_, "usb", name.c_str(), nullptr,
@@ -497,14 +500,18 @@ std::string LinuxFakeAdapter::AddI2cAdapter(unsigned number, const std::string &
   const std::string bus = "i2c-" + std::to_string(number);
   TextList attributes = Attributes({{"name", name}});
   TextList none({});
-  TextList properties({"DEVNAME", bus});
+  // i2c-dev's device number; with DEVNAME a full path, umockdev makes /dev/i2c-N a character
+  // device of that number for stat().
+  const std::string minor = std::to_string(number);
+  TextList devAttributes = Attributes({{"name", name}, {"dev", "89:" + minor}});
+  TextList properties({"DEVNAME", "/dev/" + bus, "MAJOR", "89", "MINOR", minor});
   const std::string adapter =
       Added(umockdev_testbed_add_devicev(testbed_, "i2c", bus.c_str(),
                                          parent.empty() ? nullptr : parent.c_str(),
                                          attributes.Get(), none.Get()),
             "");
   return Added(umockdev_testbed_add_devicev(testbed_, "i2c-dev", bus.c_str(), adapter.c_str(),
-                                            attributes.Get(), properties.Get()),
+                                            devAttributes.Get(), properties.Get()),
                "/dev/" + bus);
 }
 
@@ -565,6 +572,7 @@ void LinuxFakeAdapter::Unplug(const std::string &usbSyspath)
 {
   // The devices below first, as the kernel removes them.
   std::vector<std::string> nodes;
+  std::error_code ignored; // a folder the testbed has not made
   for (auto device = devices_.rbegin(); device != devices_.rend(); ++device) {
     if (device->first.rfind(usbSyspath, 0) != 0)
       continue;
@@ -577,10 +585,11 @@ void LinuxFakeAdapter::Unplug(const std::string &usbSyspath)
                      [&](const auto &device) { return device.first.rfind(usbSyspath, 0) == 0; }),
       devices_.end());
   umockdev_testbed_remove_device(testbed_, usbSyspath.c_str());
-  // The links in sys/bus and sys/class to what went; the testbed leaves them.
+  // The links in sys/bus, sys/class and sys/dev to what went; the testbed leaves them.
   std::vector<std::filesystem::path> dangling;
-  for (const char *folder : {"/sys/bus", "/sys/class"})
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(Root() + folder))
+  for (const char *folder : {"/sys/bus", "/sys/class", "/sys/dev"})
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(
+             Root() + folder, std::filesystem::directory_options::none, ignored))
       if (entry.is_symlink() && !std::filesystem::exists(entry.path()))
         dangling.push_back(entry.path());
   for (const auto &link : dangling)
@@ -588,6 +597,10 @@ void LinuxFakeAdapter::Unplug(const std::string &usbSyspath)
   const std::lock_guard<std::mutex> hold(state_->lock);
   for (const std::string &node : nodes) {
     unlink((Root() + node).c_str());
+    // And umockdev's record of its device number, which it would not make anew.
+    std::string recorded = node.substr(5);
+    std::replace(recorded.begin(), recorded.end(), '/', '_');
+    unlink((Root() + "/dev/.node/" + recorded).c_str());
     state_->gone.insert(node);
     // The chip's line requests answer ENODEV too, as the kernel's do once the chip is gone.
     if (node == state_->gpioNode) {

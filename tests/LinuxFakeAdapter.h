@@ -107,6 +107,7 @@ private:
   std::unique_ptr<State> state_;
   std::string configHome_;
   std::vector<std::pair<std::string, std::string>> devices_; // syspath and node, in order added
+  size_t usbDevicesAdded_ = 0;                               // numbers the next one's usbfs node
 };
 
 // The standard adapter's names, as the tests use them.
@@ -119,6 +120,7 @@ constexpr const char *GpioLabel = "fake-gpio";
 constexpr unsigned GpioLines = 8;
 constexpr const char *IioName = "fake-adc";
 constexpr const char *AdapterSyspath = "/sys/devices/1-1/i2c-7";
-// The usbfs node of the index-th device added, /dev/bus/usb/BBB/DDD, numbered as usbfs does.
+// The usbfs node of the index-th USB device added, /dev/bus/usb/BBB/DDD, numbered as usbfs
+// does.
 std::string UsbNode(size_t index);
 } // namespace fake

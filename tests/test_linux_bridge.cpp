@@ -826,6 +826,75 @@ TEST_F(LinuxBridgeTest, AGoneAdapterAnswersNoAdapterUntilAStartFindsItAgain)
   EXPECT_EQ(bridge.ReadGpioPinValue(0), 1);
 }
 
+// While the library is idle its adapter goes and another takes the bus number, or the same
+// one comes back: nothing reaches the bus, and every call answers -7 until DllInit.
+FakeUsbIdentity OtherAdapter()
+{
+  FakeUsbIdentity other;
+  other.serial = "OTHER";
+  return other;
+}
+
+struct Replug {
+  const char *name;
+  std::function<void(LinuxFakeAdapter &)> plug;
+};
+
+const Replug replugCases[] = {
+    {"another_adapter_at_another_port",
+     [](LinuxFakeAdapter &fake) {
+       fake.AddI2cAdapter(fake::Bus, "Other", fake.AddUsbDevice("1-2", OtherAdapter()));
+     }},
+    {"another_adapter_at_the_same_port",
+     [](LinuxFakeAdapter &fake) {
+       fake.AddI2cAdapter(fake::Bus, "Other", fake.AddUsbDevice("1-1", OtherAdapter()));
+     }},
+    {"the_same_adapter_again", [](LinuxFakeAdapter &fake) { fake.AddStandardAdapter(); }},
+};
+
+class Replugs : public LinuxBridgeTest, public ::testing::WithParamInterface<Replug> {};
+
+TEST_P(Replugs, AnswerNoAdapterUntilAStart)
+{
+  Start();
+  fake.Unplug(fake::UsbSyspath);
+  GetParam().plug(fake);
+  ASSERT_EQ(access(fake::I2cNode, F_OK), 0);
+  uint8_t data[2] = {0x10, 0x99};
+  EXPECT_EQ(bridge.WriteI2cData(0x50, data, 2, Speed), -7);
+  EXPECT_TRUE(fake.Bus().empty());
+  EXPECT_EQ(bridge.GetUsbVid(), -7);
+  EXPECT_EQ(bridge.GetConnectionStatus(), -7);
+  ASSERT_EQ(bridge.DllInit(), 0);
+  EXPECT_EQ(bridge.WriteI2cData(0x50, data, 2, Speed), 0);
+  EXPECT_EQ(fake.Memory()[0x10], 0x99);
+  EXPECT_EQ(ProbedNode(fake, bridge), fake::I2cNode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Identity, Replugs, ::testing::ValuesIn(replugCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The reset enumerates the device anew; only that one change is taken, and only for a device
+// that still says it is the same.
+TEST_F(LinuxBridgeTest, OnlyTheLibrarysOwnResetTakesTheAdapterUnderANewIdentity)
+{
+  Start();
+  ASSERT_EQ(bridge.ResetDevice(), 0);
+  fake.Unplug(fake::UsbSyspath);
+  fake.AddStandardAdapter();
+  EXPECT_EQ(bridge.GetConnectionStatus(), 1) << "found again after the reset";
+  fake.Unplug(fake::UsbSyspath);
+  fake.AddStandardAdapter();
+  EXPECT_EQ(bridge.GetConnectionStatus(), -7) << "plugged again after that";
+
+  ASSERT_EQ(bridge.DllInit(), 0);
+  ASSERT_EQ(bridge.ResetDevice(), 0);
+  fake.Unplug(fake::UsbSyspath);
+  fake.AddI2cAdapter(fake::Bus, fake::AdapterName, fake.AddUsbDevice("1-1", OtherAdapter()));
+  EXPECT_EQ(bridge.GetConnectionStatus(), -7) << "another adapter at the port after the reset";
+  EXPECT_EQ(ProbedNode(fake, bridge), "");
+}
+
 TEST_F(LinuxBridgeTest, ResetReachesTheUsbNodeAndTheAdapterIsLookedUpAgain)
 {
   Start();
@@ -1028,6 +1097,29 @@ TEST_F(LinuxBridgeTest, LosingASeparatelyChosenGpioChipOrIioDeviceLeavesI2cAlone
   uint8_t data[1] = {0};
   EXPECT_EQ(bridge.ReadI2cData(0x50, data, 1, Speed), 0);
   EXPECT_EQ(bridge.GetUsbVid(), 0x1209);
+}
+
+// An IIO device chosen apart from the adapter that is plugged in again is another device
+// for the DAC and ADC functions, until DllInit.
+TEST_F(LinuxBridgeTest, ASeparatelyChosenIioDevicePluggedAgainAnswersNoAdapter)
+{
+  fake.AddStandardAdapter();
+  const auto addAdc = [this] {
+    fake.AddIioDevice(3, "usb-adc", fake.AddUsbDevice("1-2", OtherAdapter()),
+                      {{"in_voltage0_raw", "5"}});
+  };
+  addAdc();
+  setenv("BRIDGE_IIO", "usb-adc", 1);
+  ASSERT_EQ(bridge.DllInit(), 0);
+  uint16_t readings[3] = {};
+  ASSERT_EQ(bridge.GetAdcData(readings), 0);
+  fake.Unplug("/sys/devices/1-2");
+  addAdc();
+  EXPECT_EQ(bridge.GetAdcData(readings), -7);
+  EXPECT_EQ(bridge.SetDacValue(1, 0), -7);
+  EXPECT_EQ(bridge.GetConnectionStatus(), 1);
+  ASSERT_EQ(bridge.DllInit(), 0);
+  EXPECT_EQ(bridge.GetAdcData(readings), 0);
 }
 
 // Every key or file that is ignored, and every line held elsewhere, gets one line on

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The checks inside the virtual machine, one line per result (README.md): the Linux library
 # through vm-bridge-driver, compared with i2c-tools, the gpiod tools and sysfs on the same
-# adapter. Groups: i801, stub, user, tiny, viper, reset; /opt/bridge/only may name a subset.
+# adapter. Groups: i801, stub, user, tiny, viper, identity, reset; /opt/bridge/only may name a
+# subset.
 library=/opt/bridge/libbridge-linux.so
 driver=/opt/bridge/vm-bridge-driver
 errno_probe=/opt/bridge/vm-i2c-errno
@@ -248,7 +249,8 @@ emulator_pid=
 # Attaches one emulated device and waits for its I2C adapter; sets $bus, $usb (the USB
 # device's sysfs folder) and $emulator_pid.
 attach() { # KIND ADAPTER-NAME
-  usbip-adapter "$1" 2>>/tmp/emulator.err &
+  # Not on the driver's FIFOs, or the driver would never see the end of its input.
+  usbip-adapter "$1" 2>>/tmp/emulator.err 3>&- 4<&- &
   emulator_pid=$!
   local waited=0
   bus=
@@ -448,6 +450,58 @@ usb_adapter() { # KIND ADAPTER-NAME I2C-DRIVER LONGEST-WRITE
   echo "TABLE $i2c_driver | $noack | $after (detach) | $held"
 }
 
+# The chosen adapter went while the library was idle, and what came took its bus number:
+# a write answers -7 and leaves that bus alone, so does the next call, until DllInit.
+after_replug() { # WHAT OLD-BUS ADDRESS
+  local what=$1 old=$2 address=$3 before
+  if [ "$bus" != "$old" ]; then
+    fail "$what: took i2c-$bus, not i2c-$old, so the check cannot be made"
+    return 1
+  fi
+  before=$(i2cget -y "$bus" "$address" 0x10 b 2>&1)
+  call WriteI2cData "$address" $speed 0x10 0x99
+  check "$what (i2c-$bus): a write answers adapter gone" -7 "$answer"
+  check "$what: register 0x10 is untouched, as i2cget reads it" "$before" \
+    "$(i2cget -y "$bus" "$address" 0x10 b 2>&1)"
+  call GetConnectionStatus
+  check "$what: the next call answers adapter gone too" -7 "$answer"
+  call DllInit
+  check "$what: DllInit takes it" 0 "$answer"
+  call WriteI2cData "$address" $speed 0x10 0x99
+  check "$what: then a write reaches it" 0 "$answer"
+  check "$what: i2cget reads what it wrote" 0x99 "$(i2cget -y "$bus" "$address" 0x10 b 2>&1)"
+}
+
+# i2c-stub loaded again (no USB parent); i2c-tiny-usb replaced by a viperboard; the viperboard
+# plugged in again. Each takes the bus number of the adapter that went.
+identity_checks() {
+  local old
+  [ -e /sys/module/i2c_stub ] || modprobe i2c-stub chip_addr=0x50
+  bus=$(bus_named "SMBus stub driver") || { fail "no i2c-stub adapter"; return 0; }
+  start_driver BRIDGE_I2C="$bus"
+  call DllInit
+  check "DllInit on i2c-stub (i2c-$bus)" 0 "$answer"
+  old=$bus
+  rmmod i2c_stub && modprobe i2c-stub chip_addr=0x50
+  bus=$(bus_named "SMBus stub driver")
+  after_replug "i2c-stub loaded again" "$old" 0x50
+  stop_driver
+
+  attach tiny-usb "i2c-tiny-usb" || return 0
+  start_driver BRIDGE_I2C="$bus"
+  call DllInit
+  check "DllInit on i2c-tiny-usb (i2c-$bus)" 0 "$answer"
+  old=$bus
+  detach
+  attach viperboard "viperboard" || { stop_driver; return 0; }
+  after_replug "a viperboard in the place of i2c-tiny-usb" "$old" 0x50
+  detach
+  attach viperboard "viperboard" || { stop_driver; return 0; }
+  after_replug "the viperboard plugged in again" "$old" 0x50
+  stop_driver
+  detach
+}
+
 # ResetDevice returns, and the adapter answers again, found anew under the same USB device.
 usb_reset() { # KIND ADAPTER-NAME I2C-DRIVER
   if [ -n "$reset_hung" ]; then
@@ -559,6 +613,10 @@ for kind in tiny viper; do
   viper) usb_adapter viperboard "viperboard" viperboard-i2c 503 ;;
   esac
 done
+if wanted identity; then
+  begin identity
+  identity_checks
+fi
 if wanted reset; then
   begin reset
   usb_reset tiny-usb "i2c-tiny-usb" i2c-tiny-usb
