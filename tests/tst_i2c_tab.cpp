@@ -641,7 +641,7 @@ private slots:
     }
     if (holdAt >= 0) {
       QTRY_VERIFY(held.available() > 0);
-      QCOMPARE(statusField->text(), QStringLiteral("Scanning $40"));
+      QTRY_COMPARE(statusField->text(), QStringLiteral("Scanning $40"));
       if (stopBy == QLatin1String("Escape"))
         QTest::keyClick(&form, Qt::Key_Escape);
       else
@@ -679,7 +679,7 @@ private slots:
     std::atomic<int> probes = 0;
     const FakeBridge::Answer probe = [&probes](const BridgeCall &) {
       ++probes;
-      QThread::msleep(5);
+      QThread::msleep(20);
       return -5;
     };
     FakeBridge::Answers("WriteI2cData", probe);
@@ -687,7 +687,7 @@ private slots:
     auto form = std::make_unique<TForm1>();
     form->show();
     Click(*form, "Button_Scan_I2C_Bus");
-    QTest::qWait(50);
+    QTRY_VERIFY(probes > 0);
     form.reset();
     const int atClose = probes;
     QVERIFY(atClose > 0 && atClose < 112);
