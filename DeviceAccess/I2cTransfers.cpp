@@ -83,26 +83,48 @@ void Stop_I2C_DataTransfer(QString &code, QString &status)
   AnswerResult(Bridge.StopI2cDataTransfer(), code, status);
 }
 
-void Scan_I2C_Bus(QString speed, QString &found, I2C_Bus_Map &map, QString &code, QString &status)
+QString I2C_Address_Text(int address)
+{
+  return QStringLiteral("$%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+bool I2C_Scan_Reads(int address)
+{
+  return (address >= 0x30 && address <= 0x37) || (address >= 0x50 && address <= 0x5F);
+}
+
+bool I2C_Scan_Speed(const QString &speed, int32_t &s, QString &code, QString &status)
+{
+  if (!Accepted(speed)) {
+    Reject(code, status);
+    return false;
+  }
+  s = Text_To_Int(speed);
+  return true;
+}
+
+void Probe_I2C_Bus(int32_t s, QString &found, I2C_Bus_Map &map, QString &code, QString &status,
+                   const I2C_Scan_Step &step)
 {
   found.clear();
   map.fill(I2C_Probe::NotProbed);
   code.clear();
   status.clear();
-  if (!Accepted(speed)) {
-    Reject(code, status);
-    return;
-  }
-  const int32_t s = Text_To_Int(speed);
-
   uint8_t buffer[I2C_Transfer_Limit] = {};
   QStringList acknowledged;
   int32_t firstFailure = 0;
+  bool stopped = false;
   for (int address = I2C_Scan_First; address <= I2C_Scan_Last; ++address) {
-    const int32_t result = Bridge.WriteI2cData(static_cast<uint8_t>(address), buffer, 0, s);
+    if (step && !step(address)) {
+      stopped = true;
+      break;
+    }
+    const auto slave = static_cast<uint8_t>(address);
+    const int32_t result = I2C_Scan_Reads(address) ? Bridge.ReadI2cData(slave, buffer, 1, s)
+                                                   : Bridge.WriteI2cData(slave, buffer, 0, s);
     if (result >= 0) {
       map[address] = I2C_Probe::Acknowledged;
-      acknowledged << QStringLiteral("$%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+      acknowledged << I2C_Address_Text(address);
     } else if (result == bridge::ErrI2cNoAck) {
       map[address] = I2C_Probe::NoAcknowledge;
     } else {
@@ -113,14 +135,74 @@ void Scan_I2C_Bus(QString speed, QString &found, I2C_Bus_Map &map, QString &code
   }
   found = acknowledged.join(u' ');
   AnswerResult(firstFailure, code, status);
+  if (stopped)
+    status = StatusStopped;
 }
 
-QStringList Byte_List_Items(const QString &list)
+void Scan_I2C_Bus(QString speed, QString &found, I2C_Bus_Map &map, QString &code, QString &status)
 {
-  static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-  QStringList items = list.split(separators, Qt::SkipEmptyParts);
-  for (QString &item : items)
-    if (item.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-      item.replace(0, 2, u'$');
+  found.clear();
+  map.fill(I2C_Probe::NotProbed);
+  code.clear();
+  status.clear();
+  int32_t s = 0;
+  if (I2C_Scan_Speed(speed, s, code, status))
+    Probe_I2C_Bus(s, found, map, code, status);
+}
+
+namespace {
+
+// An i2ctransfer message: r or w, the length (? for a length the slave sends), and @ with the
+// address, in any base strtol takes.
+bool IsTransferMessage(QStringView item)
+{
+  static const QRegularExpression message(
+      QStringLiteral("^[rw]([0-9]+|\\?)(@(0x[0-9a-f]+|[0-9]+))?$"),
+      QRegularExpression::CaseInsensitiveOption);
+  return message.match(item).hasMatch();
+}
+
+bool IsSeparator(QChar c)
+{
+  return c.isSpace() || c == u',';
+}
+
+// What the refusal quotes of an item that may be megabytes long.
+QString Quoted(QStringView item)
+{
+  constexpr qsizetype Shown = 16;
+  return item.size() <= Shown ? item.toString() : item.left(Shown).toString() + u'\u2026';
+}
+
+} // namespace
+
+QStringList Byte_List_Items(const QString &list, qsizetype most, QString &refusal)
+{
+  refusal.clear();
+  QStringList items;
+  qsizetype at = 0;
+  while (items.size() < most) {
+    while (at < list.size() && IsSeparator(list[at]))
+      ++at;
+    if (at == list.size())
+      break;
+    const qsizetype start = at;
+    while (at < list.size() && !IsSeparator(list[at]))
+      ++at;
+    const QStringView item = QStringView(list).mid(start, at - start);
+    const bool hex = item.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    const qsizetype length = hex ? item.size() - 1 : item.size();
+    if (IsTransferMessage(item))
+      continue;
+    if (length <= Byte_Text_Max) {
+      items << (hex ? u'$' + item.mid(2).toString() : item.toString());
+    } else {
+      refusal = QStringLiteral("Nothing pasted: item %1, \"%2\", is longer than a byte's text "
+                               "such as 255 or $FF")
+                    .arg(items.size() + 1)
+                    .arg(Quoted(item));
+      return {};
+    }
+  }
   return items;
 }

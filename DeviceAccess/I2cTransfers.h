@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // The most bytes one transfer carries: the capacity of the data texts and of the buffers.
 constexpr int32_t I2C_Transfer_Limit = bridge::I2cTransferMax;
@@ -28,10 +29,15 @@ void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Text
 
 void Stop_I2C_DataTransfer(QString &code, QString &status);
 
-// The items of a pasted list of bytes, as a datasheet or an i2ctransfer line gives them:
-// separated by spaces, commas, tabs or new lines. "0x" hex becomes the panel's "$" hex; every
-// other item is kept as it is, for the write to check.
-QStringList Byte_List_Items(const QString &list);
+// The longest text of a byte a pasted item may be: "255" or "$FF".
+constexpr int Byte_Text_Max = 3;
+
+// The items of a pasted list of bytes, as a datasheet or an i2ctransfer line gives them, up to
+// the given number of items: separated by commas or any space (no-break, thin and ideographic
+// ones included). "0x" hex becomes the panel's "$" hex; an i2ctransfer message such as w3@0x50
+// or r2 is left out; every other item is kept as it is, for the write to check. An item longer
+// than a byte's text refuses the whole list: no items, and the reason.
+QStringList Byte_List_Items(const QString &list, qsizetype most, QString &refusal);
 
 // A bus scan probes the addresses i2cdetect probes by default; the others are reserved.
 constexpr int I2C_Scan_First = 0x08;
@@ -42,8 +48,31 @@ constexpr int I2C_Address_Count = 128;
 enum class I2C_Probe : uint8_t { NotProbed, Acknowledged, NoAcknowledge, Failed };
 using I2C_Bus_Map = std::array<I2C_Probe, I2C_Address_Count>;
 
-// Probes every address from 0x08 to 0x77 with a transfer of count 0 at the speed given, also
-// after a failure. Found lists the addresses that acknowledged as "$48 $50". A no-acknowledge
-// is no failure: code "0" and "OK" unless a probe failed otherwise, then that first failure's
-// code and "FAIL". A rejected speed text answers "-66" and "NoHEX" and probes nothing.
+// A 7-bit address as the scan lists it: "$48".
+QString I2C_Address_Text(int address);
+
+// The status of a scan ended before its last address.
+inline const QString StatusStopped = QStringLiteral("Stopped");
+
+// True where a scan reads one byte, as i2cdetect does: a write there, even of no data, can
+// corrupt some EEPROMs (0x50 to 0x5F) or set a memory module's write protection (0x30 to 0x37).
+bool I2C_Scan_Reads(int address);
+
+// The speed text of a scan, checked and converted. False for a rejected text, with "-66" and
+// "NoHEX"; a text that is no number throws EConvertError.
+bool I2C_Scan_Speed(const QString &speed, int32_t &s, QString &code, QString &status);
+
+// Asked with each address before it is probed, on the thread that scans; false ends the scan.
+using I2C_Scan_Step = std::function<bool(int address)>;
+
+// Probes the addresses from 0x08 to 0x77 in order at speed s, one at a time and also after a
+// failure: a read of one byte where I2C_Scan_Reads, else a transfer of count 0. Found lists
+// the addresses that acknowledged as "$48 $50". A no-acknowledge is no failure: code "0" and
+// "OK" unless a probe failed otherwise, then that first failure's code and "FAIL". A scan the
+// step ends shows what it probed, with that code and "Stopped".
+void Probe_I2C_Bus(int32_t s, QString &found, I2C_Bus_Map &map, QString &code, QString &status,
+                   const I2C_Scan_Step &step = {});
+
+// The speed checked and converted, then the whole bus probed: a rejected speed text answers
+// "-66" and "NoHEX" and probes nothing.
 void Scan_I2C_Bus(QString speed, QString &found, I2C_Bus_Map &map, QString &code, QString &status);

@@ -11,11 +11,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -151,13 +155,19 @@ private:
 };
 
 // Fills the data cells from the current row down with the clipboard's list of bytes; items
-// past the last row are left out.
+// past the last row are not read. A list with an item no cell takes is not pasted: the error
+// box says why.
 void PasteList(QTableWidget *grid)
 {
   int row = std::max(grid->currentRow(), 1);
-  for (const QString &item : Byte_List_Items(QGuiApplication::clipboard()->text())) {
-    if (row >= grid->rowCount())
-      break;
+  QString refusal;
+  const QStringList items =
+      Byte_List_Items(QGuiApplication::clipboard()->text(), grid->rowCount() - row, refusal);
+  if (!refusal.isEmpty()) {
+    ShowApplicationError(grid->window(), refusal);
+    return;
+  }
+  for (const QString &item : items) {
     if (QTableWidgetItem *cell = grid->item(row, 1))
       cell->setText(item);
     else
@@ -232,6 +242,24 @@ void ShowBusMap(QTableWidget *map, const I2C_Bus_Map &probes)
   }
 }
 
+void ShowScan(Ui::TForm1 &ui, const QString &found, const I2C_Bus_Map &map, const QString &code,
+              const QString &status)
+{
+  ShowBusMap(ui.StringGrid_Scan_Map, map);
+  ui.Edit_Scan_Found->setText(found);
+  ui.Edit_Scan_Res1->setText(code);
+  ui.Edit_Scan_Res2->setText(status);
+}
+
+// What a scan's thread hands to the window's once it has finished.
+struct ScanAnswers {
+  QString found, code, status;
+  I2C_Bus_Map map{};
+};
+
+const QString ScanCaption = QStringLiteral("Scan_I2C_Bus");
+const QString StopScanCaption = QStringLiteral("Stop_Scan");
+
 // Untouched, the read row's speed field names the value, and an emptied one holds none: the
 // scan then runs at the speed every I2C device takes.
 const QString ReadSpeedPlaceholder = QStringLiteral("Rec_Bus_Speed");
@@ -267,6 +295,13 @@ void TForm1::SetupI2cOperationsTab()
   ConnectGuarded(ui->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
   ConnectGuarded(ui->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
   ConnectGuarded(ui->Button_Scan_I2C_Bus, &TForm1::Button_Scan_I2C_BusClick);
+  // Only while a scan runs, so that Escape stays the cell editor's at other times.
+  escapeStopsScan = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escapeStopsScan->setEnabled(false);
+  connect(escapeStopsScan, &QShortcut::activated, this, [this] {
+    if (busScan)
+      busScan->requestInterruption();
+  });
 }
 
 void TForm1::TabSheet9Show()
@@ -340,14 +375,67 @@ void TForm1::Button_Stop_I2C_DataTransferClick()
 
 void TForm1::Button_Scan_I2C_BusClick()
 {
+  if (busScan) {
+    busScan->requestInterruption();
+    return;
+  }
   QString speed = ui->Edit_Rec_Bus_Speed->text();
   if (speed.isEmpty() || speed == ReadSpeedPlaceholder)
     speed = StandardSpeed;
-  QString found, code, status;
-  I2C_Bus_Map map;
-  Scan_I2C_Bus(speed, found, map, code, status);
-  ShowBusMap(ui->StringGrid_Scan_Map, map);
-  ui->Edit_Scan_Found->setText(found);
-  ui->Edit_Scan_Res1->setText(code);
-  ui->Edit_Scan_Res2->setText(status);
+  int32_t s = 0;
+  QString code, status;
+  if (I2C_Scan_Speed(speed, s, code, status))
+    StartBusScan(s);
+  else
+    ShowScan(*ui, QString(), I2C_Bus_Map{}, code, status);
+}
+
+// A probe may take as long as the bus's timeout, so the probes run on a thread of their own,
+// one at a time, and the window goes on painting. The library is called from one thread at a
+// time: every other button is disabled and refused until the scan has ended, and a stop is
+// asked for between two probes, never in the middle of one.
+void TForm1::StartBusScan(int32_t speed)
+{
+  ShowScan(*ui, QString(), I2C_Bus_Map{}, QString(), QString());
+  auto answers = std::make_shared<ScanAnswers>();
+  busScan = QThread::create([this, speed, answers] {
+    const auto step = [this](int address) {
+      if (QThread::currentThread()->isInterruptionRequested())
+        return false;
+      QMetaObject::invokeMethod(
+          this,
+          [this, address] {
+            ui->Edit_Scan_Res2->setText(QStringLiteral("Scanning ") + I2C_Address_Text(address));
+          },
+          Qt::QueuedConnection);
+      return true;
+    };
+    Probe_I2C_Bus(speed, answers->found, answers->map, answers->code, answers->status, step);
+  });
+  // Queued after every progress the thread has posted.
+  connect(busScan, &QThread::finished, this, [this, answers] {
+    ShowScan(*ui, answers->found, answers->map, answers->code, answers->status);
+    EndBusScan();
+  });
+  for (QPushButton *button : findChildren<QPushButton *>()) {
+    if (button != ui->Button_Scan_I2C_Bus && button->isEnabled()) {
+      button->setEnabled(false);
+      blockedByScan << button;
+    }
+  }
+  ui->Button_Scan_I2C_Bus->setText(StopScanCaption);
+  escapeStopsScan->setEnabled(true);
+  busScan->start();
+}
+
+void TForm1::EndBusScan()
+{
+  busScan->wait();
+  delete busScan;
+  busScan = nullptr;
+  for (QPushButton *button : std::as_const(blockedByScan))
+    button->setEnabled(true);
+  blockedByScan.clear();
+  ui->Button_Scan_I2C_Bus->setText(ScanCaption);
+  escapeStopsScan->setEnabled(false);
 }

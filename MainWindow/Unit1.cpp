@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -123,7 +124,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     button->installEventFilter(enter);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+  // The scan's thread reaches the window; it ends after the probe in hand.
+  if (busScan) {
+    busScan->requestInterruption();
+    busScan->wait();
+    delete busScan;
+  }
+}
 
 void TForm1::SetupReadableReachable()
 {
@@ -256,6 +265,10 @@ void TForm1::resizeEvent(QResizeEvent *event)
 
 void TForm1::ConnectGuarded(QPushButton *button, void (TForm1::*handler)())
 {
-  connect(button, &QPushButton::clicked, this,
-          [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
+  // While a scan runs, its own button alone reaches a handler: it stops the scan.
+  connect(button, &QPushButton::clicked, this, [this, handler] {
+    if (busScan && handler != &TForm1::Button_Scan_I2C_BusClick)
+      return;
+    RunGuarded(this, [this, handler] { (this->*handler)(); });
+  });
 }

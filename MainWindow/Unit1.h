@@ -11,6 +11,8 @@
 class AdapterBox;
 class QPushButton;
 class QScreen;
+class QShortcut;
+class QThread;
 
 namespace Ui {
 class TForm1;
@@ -109,7 +111,8 @@ public slots:
   void Button_Write_I2C_DataClick();
   void Button_Stop_I2C_DataTransferClick();
   // Probes 0x08 to 0x77 at the read row's speed (100000 while that field is untouched or
-  // empty) and shows what answered as a list and as a map.
+  // empty) on a thread of its own, showing the address it probes, and then what answered as
+  // a list and as a map. Pressed again while the scan runs, or Escape, stops it.
   void Button_Scan_I2C_BusClick();
 
 protected:
@@ -141,6 +144,11 @@ private:
   void SetupDeviceOperationsTab();
   void SetupI2cOperationsTab();
 
+  // The scan's thread runs the probes; the window's thread shows their progress and, once
+  // the thread has finished, the answers.
+  void StartBusScan(int32_t speed);
+  void EndBusScan();
+
   // Shrinks and moves the window as far as needed to bring its whole frame into the available
   // area of its screen; a frame that already lies there is left alone.
   void KeepFrameOnScreen();
@@ -158,4 +166,9 @@ private:
   // Window size minus page control size, as stored in the layout.
   QSize pageMargins;
   AdapterBox *adapterBox = nullptr;
+  // While a bus scan runs: its thread, the buttons it keeps disabled, and Escape that stops
+  // it. No other handler runs meanwhile, so the library is never called twice at once.
+  QThread *busScan = nullptr;
+  QList<QPushButton *> blockedByScan;
+  QShortcut *escapeStopsScan = nullptr;
 };

@@ -1,12 +1,16 @@
 // A full bus scan on the virtual chip, bound as the panel binds it: the layer routine alone
-// (112 probes and the list), and the click with the map and list shown, offscreen.
+// (112 probes and the list), and the click until the map and list are shown, offscreen. Then
+// how soon Escape stops a scan whose every probe takes 20 ms, as a failing library's did.
 #include "Bridge.h"
 #include "DeviceAccess.h"
 #include "FormAccess.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTabWidget>
+#include <QTest>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -26,20 +30,57 @@ void ScanLayer(benchmark::State &state)
     state.SkipWithError("the scan did not find the chip's two slaves");
 }
 
-void ScanClick(benchmark::State &state, bool painted)
+void ShowScanTab(TForm1 &form)
 {
-  TForm1 form;
   form.show();
   Child<QTabWidget>(form, "PageControl1")->setCurrentWidget(Child(form, "TabSheet9"));
   QApplication::processEvents();
+}
+
+// The thread's start, the probes, the progress shown and the answers painted.
+void ScanClick(benchmark::State &state)
+{
+  TForm1 form;
+  ShowScanTab(form);
+  for (auto _ : state)
+    ScanBus(form);
+  if (Text(form, "Edit_Scan_Found") != QStringLiteral("$48 $50"))
+    state.SkipWithError("the scan did not find the chip's two slaves");
+}
+
+int32_t BRIDGE_CALL SlowFailingProbe(uint8_t, uint8_t *, int32_t, int32_t)
+{
+  QThread::msleep(20);
+  return -2;
+}
+
+// From the Escape key to the button's caption back and the answers shown, with the scan some
+// way into its probes; manual time, the scan's start and first probes left out.
+void EscapeStopsScan(benchmark::State &state)
+{
+  const BridgeTable bound = Bridge;
+  Bridge.WriteI2cData = SlowFailingProbe;
+  Bridge.ReadI2cData = SlowFailingProbe;
+  TForm1 form;
+  ShowScanTab(form);
+  QApplication::setActiveWindow(&form);
+  if (!QTest::qWaitForWindowActive(&form))
+    state.SkipWithError("the window did not become active");
   auto *button = Child<QPushButton>(form, "Button_Scan_I2C_Bus");
   for (auto _ : state) {
     button->click();
-    if (painted)
-      QApplication::processEvents();
+    // Escape lands anywhere within a probe.
+    QTest::qWait(60 + static_cast<int>(state.iterations() % 20));
+    QElapsedTimer stopping;
+    stopping.start();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    while (button->text() != QLatin1String("Scan_I2C_Bus"))
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    state.SetIterationTime(static_cast<double>(stopping.nsecsElapsed()) / 1e9);
   }
-  if (Text(form, "Edit_Scan_Found") != QStringLiteral("$48 $50"))
-    state.SkipWithError("the scan did not find the chip's two slaves");
+  if (Text(form, "Edit_Scan_Res2") != QStringLiteral("Stopped"))
+    state.SkipWithError("the scan did not stop");
+  Bridge = bound;
 }
 
 } // namespace
@@ -55,8 +96,11 @@ int main(int argc, char **argv)
   }
   Bridge.DllInit();
   benchmark::RegisterBenchmark("Scan_I2C_Bus", ScanLayer);
-  benchmark::RegisterBenchmark("Button_Scan_I2C_BusClick", ScanClick, false);
-  benchmark::RegisterBenchmark("Button_Scan_I2C_BusClick/painted", ScanClick, true);
+  benchmark::RegisterBenchmark("Button_Scan_I2C_BusClick", ScanClick);
+  benchmark::RegisterBenchmark("Escape_stops_a_scan_of_20ms_probes", EscapeStopsScan)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(40);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

@@ -308,10 +308,10 @@ TEST_F(I2cTransfers, WriteHandsOverNoStaleBytesPastTheCount)
 namespace {
 
 // A bus where the given addresses acknowledge, one answers the given failure and every other
-// address does not acknowledge.
-FakeBridge::Answer Bus(std::vector<int> present, int failing = -1, int32_t failure = 0)
+// address does not acknowledge, whether probed by a write or by a read.
+void Bus(std::vector<int> present, int failing = -1, int32_t failure = 0)
 {
-  return [present, failing, failure](const BridgeCall &call) {
+  const FakeBridge::Answer answer = [present, failing, failure](const BridgeCall &call) {
     const int address = int(call.args.at(0));
     if (address == failing)
       return failure;
@@ -319,6 +319,8 @@ FakeBridge::Answer Bus(std::vector<int> present, int failing = -1, int32_t failu
                ? 0
                : bridge::ErrI2cNoAck;
   };
+  FakeBridge::Answers("WriteI2cData", answer);
+  FakeBridge::Answers("ReadI2cData", answer);
 }
 
 struct ScanAnswers {
@@ -328,9 +330,11 @@ struct ScanAnswers {
 
 } // namespace
 
-TEST_F(I2cTransfers, ScanProbesEachAddressOnceWithCountZero)
+// As i2cdetect: a byte read where a write can harm an EEPROM or a memory module, a write of
+// no data everywhere else.
+TEST_F(I2cTransfers, ScanReadsAByteWhereAWriteCanHarm)
 {
-  FakeBridge::Answers("WriteI2cData", Bus({0x48, 0x50, 0x77}));
+  Bus({0x48, 0x50, 0x77});
   ScanAnswers scan;
   Scan_I2C_Bus("$61A80", scan.found, scan.map, scan.code, scan.status);
   EXPECT_EQ(scan.found, "$48 $50 $77");
@@ -339,15 +343,19 @@ TEST_F(I2cTransfers, ScanProbesEachAddressOnceWithCountZero)
   const auto calls = FakeBridge::Calls();
   ASSERT_EQ(calls.size(), size_t(I2C_Scan_Last - I2C_Scan_First + 1));
   for (size_t i = 0; i < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].name, "WriteI2cData");
-    EXPECT_EQ(calls[i].args[0], int64_t(I2C_Scan_First + i));
+    const int address = I2C_Scan_First + int(i);
+    SCOPED_TRACE(address);
+    const bool reads = (address >= 0x30 && address <= 0x37) || (address >= 0x50 && address <= 0x5F);
+    EXPECT_EQ(calls[i].name, reads ? "ReadI2cData" : "WriteI2cData");
+    EXPECT_EQ(calls[i].args[0], address);
     EXPECT_NE(calls[i].args[1], 0);
-    EXPECT_EQ(calls[i].args[2], 0);
+    EXPECT_EQ(calls[i].args[2], reads ? 1 : 0);
     EXPECT_EQ(calls[i].args[3], 400000);
   }
   EXPECT_EQ(scan.map[0x07], I2C_Probe::NotProbed);
   EXPECT_EQ(scan.map[0x08], I2C_Probe::NoAcknowledge);
   EXPECT_EQ(scan.map[0x48], I2C_Probe::Acknowledged);
+  EXPECT_EQ(scan.map[0x50], I2C_Probe::Acknowledged);
   EXPECT_EQ(scan.map[0x77], I2C_Probe::Acknowledged);
   EXPECT_EQ(scan.map[0x78], I2C_Probe::NotProbed);
 }
@@ -362,12 +370,13 @@ TEST_F(I2cTransfers, ScanAnswersTheFirstFailureAndGoesOn)
   } cases[] = {
       {"nobody there", -1, 0, "0", "OK"},
       {"a failure at 0x20", 0x20, -2, "-2", "FAIL"},
+      {"a failed read at 0x33", 0x33, -2, "-2", "FAIL"},
       {"a positive answer acknowledges", 0x20, 3, "0", "OK"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     FakeBridge::Install();
-    FakeBridge::Answers("WriteI2cData", Bus({0x50}, c.failing, c.failure));
+    Bus({0x50}, c.failing, c.failure);
     ScanAnswers scan;
     Scan_I2C_Bus("100000", scan.found, scan.map, scan.code, scan.status);
     EXPECT_EQ(scan.code, c.code);
@@ -382,12 +391,53 @@ TEST_F(I2cTransfers, ScanAnswersTheFirstFailureAndGoesOn)
   // Every probe failing: the first one's code.
   FakeBridge::Install();
   int32_t next = -10;
-  FakeBridge::Answers("WriteI2cData", [&next](const BridgeCall &) { return next--; });
+  const FakeBridge::Answer failing = [&next](const BridgeCall &) { return next--; };
+  FakeBridge::Answers("WriteI2cData", failing);
+  FakeBridge::Answers("ReadI2cData", failing);
   ScanAnswers scan;
   Scan_I2C_Bus("100000", scan.found, scan.map, scan.code, scan.status);
   EXPECT_EQ(scan.code, "-10");
   EXPECT_EQ(scan.status, "FAIL");
   EXPECT_EQ(scan.found, "");
+}
+
+// The step is asked before each probe; the one that answers false ends the scan there, and
+// what was probed until then is shown.
+TEST_F(I2cTransfers, AStepEndsTheScanBetweenTwoProbes)
+{
+  const struct {
+    const char *name;
+    int stopAt;
+    int failing;
+    const char *found, *code, *status;
+  } cases[] = {
+      {"never", 0x78, -1, "$20 $50", "0", "OK"},
+      {"half way", 0x40, -1, "$20", "0", "Stopped"},
+      {"half way after a failure", 0x40, 0x30, "$20", "-2", "Stopped"},
+      {"before the first probe", 0x08, -1, "", "0", "Stopped"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBridge::Install();
+    Bus({0x20, 0x50}, c.failing, -2);
+    std::vector<int> asked;
+    ScanAnswers scan;
+    Probe_I2C_Bus(100000, scan.found, scan.map, scan.code, scan.status, [&](int address) {
+      EXPECT_EQ(FakeBridge::Calls().size(), asked.size());
+      asked.push_back(address);
+      return address < c.stopAt;
+    });
+    EXPECT_EQ(scan.found, c.found);
+    EXPECT_EQ(scan.code, c.code);
+    EXPECT_EQ(scan.status, c.status);
+    const int probed = std::min(c.stopAt, I2C_Scan_Last + 1) - I2C_Scan_First;
+    EXPECT_EQ(FakeBridge::Calls().size(), size_t(probed));
+    EXPECT_EQ(asked.size(), size_t(std::min(probed + 1, 112)));
+    for (int address = 0; address < I2C_Address_Count; ++address)
+      EXPECT_EQ(scan.map[address] == I2C_Probe::NotProbed,
+                address < I2C_Scan_First || address >= I2C_Scan_First + probed)
+          << address;
+  }
 }
 
 TEST_F(I2cTransfers, ScanRefusesAnUncheckedSpeed)
@@ -408,4 +458,54 @@ TEST_F(I2cTransfers, ScanRefusesAnUncheckedSpeed)
   ScanAnswers scan;
   EXPECT_THROW(Scan_I2C_Bus("FF", scan.found, scan.map, scan.code, scan.status), EConvertError);
   EXPECT_TRUE(FakeBridge::Calls().empty());
+}
+
+// A list pasted from a datasheet, a terminal or an i2ctransfer line.
+TEST(ByteListItems, TakesWhatPeopleCopy)
+{
+  const QString huge(10'000'000, u'1');
+  const struct {
+    const char *name;
+    QString list;
+    qsizetype most;
+    QStringList items;
+    const char *refusal; // its start; empty when the list is taken
+  } cases[] = {
+      {"spaces, i2ctransfer hex", "0x12 0x34 0X5a", 1024, {"$12", "$34", "$5a"}, ""},
+      {"commas, tabs and new lines",
+       "1, 2,3 ,$FF\t7\r\n8\n",
+       1024,
+       {"1", "2", "3", "$FF", "7", "8"},
+       ""},
+      {"no-break, thin, narrow and ideographic spaces",
+       QStringLiteral("0x12\u00A00x34\u20095\u202F6\u30007"),
+       1024,
+       {"$12", "$34", "5", "6", "7"},
+       ""},
+      {"an i2ctransfer line", "w3@0x50 0x12 0x34 0x56 r2@0x50", 1024, {"$12", "$34", "$56"}, ""},
+      {"messages in every form", "w1@80 1 r? W2@0X48 r2 w10", 1024, {"1"}, ""},
+      {"anything else as it is", "-5 x 0x 255 $FF", 1024, {"-5", "x", "$", "255", "$FF"}, ""},
+      {"only separators", QStringLiteral(" ,\n\u00A0"), 1024, {}, ""},
+      {"the rows left", "1 2 3 4", 3, {"1", "2", "3"}, ""},
+      {"past the rows left nothing is read", "1 2 3 " + huge, 3, {"1", "2", "3"}, ""},
+      {"longer than a byte's text",
+       "1 0x1234 2",
+       1024,
+       {},
+       "Nothing pasted: item 2, \"0x1234\", is longer than a byte's text such as 255 or $FF"},
+      {"a leading zero too many", "$0FF", 1024, {}, "Nothing pasted: item 1, \"$0FF\""},
+      {"ten megabytes without a separator",
+       huge,
+       1024,
+       {},
+       "Nothing pasted: item 1, \"1111111111111111\u2026\""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QString refusal = "old";
+    EXPECT_EQ(Byte_List_Items(c.list, c.most, refusal), c.items);
+    EXPECT_TRUE(*c.refusal ? refusal.startsWith(QString::fromUtf8(c.refusal)) : refusal.isEmpty())
+        << refusal.toStdString();
+    EXPECT_LE(refusal.size(), 120);
+  }
 }

@@ -42,7 +42,10 @@ private slots:
     // four clicks give every button each kind of answer.
     for (int round = 0; round < 8; ++round) {
       for (QPushButton *button : buttons) {
-        QTest::mouseClick(button, Qt::LeftButton);
+        if (button->objectName() == QStringLiteral("Button_Scan_I2C_Bus"))
+          ScanBus(form);
+        else
+          QTest::mouseClick(button, Qt::LeftButton);
         // The scan's list holds at most the 112 addresses it probes.
         for (const QLineEdit *edit : form.findChildren<QLineEdit *>())
           QVERIFY2(edit->text().size() <=

@@ -1,11 +1,17 @@
 #include "FakeBridge.h"
+#include "I2cTransfers.h"
 #include "WindowTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTableWidget>
+#include <QThread>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -481,7 +487,7 @@ private slots:
     StartVirtualChip();
     TForm1 form;
     ShowTab(form, "TabSheet9");
-    Click(form, "Button_Scan_I2C_Bus");
+    ScanBus(form);
     CompareAll(form,
                {{"Edit_Scan_Found", "$48 $50"}, {"Edit_Scan_Res1", "0"}, {"Edit_Scan_Res2", "OK"}});
     const QString empty = QStringLiteral("-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --");
@@ -521,16 +527,18 @@ private slots:
     QFETCH(QString, code);
     QFETCH(QString, status);
     TForm1 form;
-    FakeBridge::Answers("WriteI2cData", [](const BridgeCall &call) {
+    const FakeBridge::Answer probe = [](const BridgeCall &call) {
       if (call.args[3] < 10000)
         return -4;
       return call.args[0] == 0x3C ? 0 : -5;
-    });
+    };
+    FakeBridge::Answers("WriteI2cData", probe);
+    FakeBridge::Answers("ReadI2cData", probe);
     SetText(form, "Edit_Rec_Bus_Speed", speed);
-    Click(form, "Button_Scan_I2C_Bus");
+    ScanBus(form);
     CompareAll(form, {{"Edit_Scan_Res1", code}, {"Edit_Scan_Res2", status}});
     QCOMPARE(Text(form, "Edit_Scan_Found"), QString(code == "0" ? "$3C" : ""));
-    const auto calls = FakeBridge::CallsOf("WriteI2cData");
+    const auto calls = FakeBridge::Calls();
     QCOMPARE(calls.size(), size_t(sent ? 112 : 0));
     for (const BridgeCall &call : calls)
       QCOMPARE(call.args[3], sent);
@@ -548,6 +556,143 @@ private slots:
     CompareAll(form, ScanFields);
     QCOMPARE(Cell(form, BusMap, 5, 1), QString());
     QVERIFY(FakeBridge::Calls().empty());
+  }
+
+  // The probes run beside the window: it goes on painting and shows the address in hand, no
+  // other button reaches the library meanwhile, and the button or Escape stops the scan
+  // between two probes. Every probe answers the result after the delay; 0x20 acknowledges.
+  void scanRunsBesideTheWindow_data()
+  {
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("stopBy");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("last"); // the last address probed
+    QTest::newRow("all silent") << 0 << -5 << ""
+                                << "$20"
+                                << "0"
+                                << "OK" << 0x77;
+    QTest::newRow("a slow failing library") << 20 << -2 << ""
+                                            << "$20"
+                                            << "-2"
+                                            << "FAIL" << 0x77;
+    QTest::newRow("stopped half way by the button") << 0 << -5 << "button"
+                                                    << "$20"
+                                                    << "0"
+                                                    << "Stopped" << 0x40;
+    QTest::newRow("stopped half way by Escape") << 1 << -2 << "Escape"
+                                                << "$20"
+                                                << "-2"
+                                                << "Stopped" << 0x40;
+  }
+
+  void scanRunsBesideTheWindow()
+  {
+    QFETCH(int, delay);
+    QFETCH(int, result);
+    QFETCH(QString, stopBy);
+    QFETCH(QString, found);
+    QFETCH(QString, code);
+    QFETCH(QString, status);
+    QFETCH(int, last);
+    // A stop is asked for while the probe of 0x40 is held.
+    const int holdAt = stopBy.isEmpty() ? -1 : 0x40;
+    QSemaphore held, go;
+    const FakeBridge::Answer probe = [&](const BridgeCall &call) {
+      QThread::msleep(delay);
+      const int address = int(call.args[0]);
+      if (address == holdAt) {
+        held.release();
+        go.acquire();
+      }
+      return address == 0x20 ? 0 : result;
+    };
+    FakeBridge::Answers("WriteI2cData", probe);
+    FakeBridge::Answers("ReadI2cData", probe);
+
+    TForm1 form;
+    // A failed check must not leave the probe held while the window waits for it.
+    const auto letGo = qScopeGuard([&go] { go.release(); });
+    form.show();
+    ShowTab(form, "TabSheet9");
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    SetReadTexts(form, "$50", "3", "100000");
+    QLineEdit *statusField = Child<QLineEdit>(form, "Edit_Scan_Res2");
+    QStringList shown;
+    connect(statusField, &QLineEdit::textChanged, this,
+            [&shown](const QString &text) { shown << text; });
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(1);
+
+    auto *scan = Child<QPushButton>(form, "Button_Scan_I2C_Bus");
+    scan->click();
+    QCOMPARE(scan->text(), QStringLiteral("Stop_Scan"));
+    for (const char *other : {"Button_Read_I2C_Data", "Button_Stop_I2C_DataTransfer",
+                              "Button_DLLStart", "Button_Get_VID_PID"}) {
+      auto *button = Child<QPushButton>(form, other);
+      QVERIFY2(!button->isEnabled(), other);
+      // Past the disabled look, the handlers' guard refuses it too.
+      emit button->clicked();
+    }
+    if (holdAt >= 0) {
+      QTRY_VERIFY(held.available() > 0);
+      QTRY_COMPARE(statusField->text(), QStringLiteral("Scanning $40"));
+      if (stopBy == QLatin1String("Escape"))
+        QTest::keyClick(&form, Qt::Key_Escape);
+      else
+        QTest::mouseClick(scan, Qt::LeftButton);
+      go.release();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(scan->text(), QStringLiteral("Scan_I2C_Bus"), 20000);
+    if (delay >= 20)
+      QVERIFY2(ticks > 100, qPrintable(QString::number(ticks)));
+
+    CompareAll(form,
+               {{"Edit_Scan_Found", found}, {"Edit_Scan_Res1", code}, {"Edit_Scan_Res2", status}});
+    QStringList progress = {QString()};
+    for (int address = I2C_Scan_First; address <= last; ++address)
+      progress << "Scanning " + I2C_Address_Text(address);
+    QCOMPARE(shown, progress << status);
+    const auto calls = FakeBridge::Calls();
+    QCOMPARE(calls.size(), size_t(last - I2C_Scan_First + 1));
+    for (const BridgeCall &call : calls)
+      QVERIFY(call.name == "WriteI2cData" || call.name == "ReadI2cData");
+    for (int address = 0; address < I2C_Address_Count; ++address) {
+      const QString expected = address < I2C_Scan_First || address > last ? ""
+                               : address == 0x20                          ? "20"
+                               : result == -5                             ? "--"
+                                                                          : "XX";
+      QCOMPARE(Cell(form, BusMap, address / 16 + 1, address % 16 + 1), expected);
+    }
+    for (QPushButton *button : form.findChildren<QPushButton *>())
+      QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+  }
+
+  // A window closed during a scan waits for the probe in hand, and no probe comes after.
+  void scanEndsWithTheWindow()
+  {
+    std::atomic<int> probes = 0;
+    const FakeBridge::Answer probe = [&probes](const BridgeCall &) {
+      ++probes;
+      QThread::msleep(20);
+      return -5;
+    };
+    FakeBridge::Answers("WriteI2cData", probe);
+    FakeBridge::Answers("ReadI2cData", probe);
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    Click(*form, "Button_Scan_I2C_Bus");
+    QTRY_VERIFY(probes > 0);
+    form.reset();
+    const int atClose = probes;
+    QVERIFY(atClose > 0 && atClose < 112);
+    QTest::qWait(20);
+    QCOMPARE(probes.load(), atClose);
   }
 
   // Ctrl+V on the send grid: the pasted list from the current row down.
@@ -570,6 +715,13 @@ private slots:
         << "-5 x 0x" << 1 << 1 << 1 << QStringList{"-5", "x", "$", "old"};
     QTest::newRow("stops at row 1024")
         << "1 2 3 4" << 1022 << 1 << 1022 << QStringList{"1", "2", "3"};
+    QTest::newRow("nothing past row 1024 is read")
+        << "1 2 3 " + QString(10'000'000, u'9') << 1022 << 1 << 1022 << QStringList{"1", "2", "3"};
+    QTest::newRow("spaces of a PDF viewer")
+        << QStringLiteral("0x12\u00A00x34\u2009 5\u202F6\u30007") << 1 << 1 << 1
+        << QStringList{"$12", "$34", "5", "6", "7", "old"};
+    QTest::newRow("an i2ctransfer line") << "w3@0x50 0x12 0x34 0x56 r2@0x50" << 1 << 1 << 1
+                                         << QStringList{"$12", "$34", "$56", "old"};
     QTest::newRow("only separators") << " ,\n" << 1 << 1 << 1 << QStringList{"old"};
   }
 
@@ -589,7 +741,9 @@ private slots:
     grid->setFocus();
     grid->setCurrentCell(row, column);
     QGuiApplication::clipboard()->setText(clipboard);
+    ErrorBoxCatcher boxes;
     PressOn(grid, QKeySequence::Paste);
+    QVERIFY(boxes.texts.empty());
     QStringList expected = QStringList(first - 1, "old") + cells;
     expected += QStringList(1024 - expected.size(), "old");
     QCOMPARE(Column(form, SendGrid, 1), expected);
@@ -599,6 +753,39 @@ private slots:
     QCOMPARE(Text(form, "Edit_Transm_Length"), QStringLiteral("Transm_Length"));
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QVERIFY(!grid->findChild<QLineEdit *>() || !grid->findChild<QLineEdit *>()->isVisible());
+  }
+
+  // An item no cell takes, such as ten megabytes without a separator, leaves the grid as it
+  // was, and the box says why.
+  void pasteRefusesAnItemNoCellTakes_data()
+  {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a 16-bit word") << "1 0x1234 2"
+                                   << "Nothing pasted: item 2, \"0x1234\", is longer than a "
+                                      "byte's text such as 255 or $FF.";
+    QTest::newRow("ten megabytes") << QString(10'000'000, u'7')
+                                   << "Nothing pasted: item 1, \"7777777777777777\u2026\", is "
+                                      "longer than a byte's text such as 255 or $FF.";
+  }
+
+  void pasteRefusesAnItemNoCellTakes()
+  {
+    QFETCH(QString, clipboard);
+    QFETCH(QString, reason);
+    TForm1 form;
+    form.show();
+    ShowTab(form, "TabSheet9");
+    QTableWidget *grid = Grid(form, SendGrid);
+    for (int r = 1; r <= 1024; ++r)
+      SetCell(form, SendGrid, r, 1, "old");
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QGuiApplication::clipboard()->setText(clipboard);
+    ErrorBoxCatcher boxes;
+    PressOn(grid, QKeySequence::Paste);
+    QCOMPARE(boxes.texts, std::vector<QString>({reason}));
+    QCOMPARE(Column(form, SendGrid, 1), QStringList(1024, "old"));
   }
 
   // Typing into a cell stays as it is: in an open editor Ctrl+V pastes the text into the cell.

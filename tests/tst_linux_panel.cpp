@@ -279,11 +279,15 @@ private slots:
     TForm1 form;
     ExpectClickShows(form, "Button_DLLStart", {}, {{"EditDLLStartStatus", "0"}});
     fake.ClearBus();
-    ExpectClickShows(
-        form, "Button_Scan_I2C_Bus", {},
-        {{"Edit_Scan_Found", "$50"}, {"Edit_Scan_Res1", "0"}, {"Edit_Scan_Res2", "OK"}});
-    // The slave saw the probe as an SMBus quick write, as i2cdetect's.
-    QCOMPARE(fake.Bus(), std::vector<BusMessage>({{fake::I2cNode, 0x50, false, true, {}}}));
+    ScanBus(form);
+    CompareAll(form,
+               {{"Edit_Scan_Found", "$50"}, {"Edit_Scan_Res1", "0"}, {"Edit_Scan_Res2", "OK"}});
+    // The memory saw a read of one byte, as i2cdetect's probe there, and no write.
+    const std::vector<BusMessage> bus = fake.Bus();
+    QCOMPARE(bus.size(), size_t(1));
+    QCOMPARE(bus[0].address, 0x50);
+    QVERIFY(bus[0].read && !bus[0].quick);
+    QCOMPARE(bus[0].bytes.size(), size_t(1));
     auto *map = Child<QTableWidget>(form, "StringGrid_Scan_Map");
     QCOMPARE(map->item(6, 1)->text(), QStringLiteral("50"));
     QCOMPARE(map->item(5, 9)->text(), QStringLiteral("--"));

@@ -162,6 +162,10 @@ private:
     const size_t boxesBefore = catcher_.texts.size();
     QTest::mouseClick(button, Qt::LeftButton);
     ++clicks;
+    // The scan's answers come once the window has run.
+    if (button->text() == QLatin1String("Stop_Scan"))
+      while (button->text() != QLatin1String("Scan_I2C_Bus"))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (catcher_.texts.size() != boxesBefore) {
       ++boxes;
       QVERIFY2(catcher_.texts.back().endsWith(QStringLiteral(" ist kein gültiger Integerwert.")),

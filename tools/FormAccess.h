@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -33,6 +34,16 @@ inline void SetText(QWidget &form, const char *edit, const QString &text)
 inline void Click(QWidget &form, const char *button)
 {
   Child<QPushButton>(form, button)->click();
+}
+
+// Clicks Scan_I2C_Bus and lets the window run until the scan has ended: the probes run on a
+// thread of their own and the button reads Scan_I2C_Bus again once the answers are shown.
+inline void ScanBus(QWidget &form)
+{
+  auto *button = Child<QPushButton>(form, "Button_Scan_I2C_Bus");
+  button->click();
+  while (button->text() != QLatin1String("Scan_I2C_Bus"))
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Input fields are light green (colour 8454016); result fields keep the default colour.

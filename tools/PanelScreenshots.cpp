@@ -51,7 +51,7 @@ void TransferI2cBytes(QWidget &form)
   SetText(form, "Edit_Receive_Length", "3");
   SetText(form, "Edit_Rec_Bus_Speed", "100000");
   Click(form, "Button_Read_I2C_Data");
-  Click(form, "Button_Scan_I2C_Bus");
+  ScanBus(form);
 }
 
 } // namespace
