@@ -17,7 +17,8 @@ void (*LibraryCheckedHook)(const char *path) = nullptr;
 
 namespace {
 
-// The highest descriptor number a library was loaded under in this process.
+// The highest descriptor number a library was loaded under in this process (binding happens
+// on one thread).
 int highestLoadedUnder = -1;
 
 QString SystemReason()
@@ -68,9 +69,10 @@ bool OpenLibrary(const QString &file, LoadedLibrary &library, QString &reason)
   } else {
     // The loader maps the file opened and checked here through its descriptor, so a file put
     // under the name meanwhile never runs. The loader answers a name it has loaded before with
-    // that object, but no object was loaded under this descriptor's number, the highest yet.
-    // Its other match, by the device and inode of the file it opens, can only find this same
-    // file: the object it holds keeps that inode from being given to another file.
+    // that object, unopened, and /proc/self/fd/N names another file whenever N is reused: so N
+    // is above every number a library was loaded under. Its other match, by the device and
+    // inode of the file it opens, only finds this same file: an object it holds keeps that
+    // inode from being given to another file.
     const int fd = CheckedDescriptor(name, reason);
     if (fd < 0)
       return false;
