@@ -16,8 +16,15 @@ struct LoadedLibrary {
 
 // Loads exactly that file, an absolute path; or a plain name from the places the platform's
 // loader searches (LoaderPlacesText). Every import of the library is resolved now. On failure
-// answers false and the system's reason.
+// answers false and the system's reason. On Linux the file is opened and checked to be a
+// regular file first, and the loader maps it through that descriptor (/proc/self/fd/N, so
+// /proc must be mounted): whatever is put under the name meanwhile is never loaded.
 bool OpenLibrary(const QString &file, LoadedLibrary &library, QString &reason);
+
+#ifndef _WIN32
+// For tests: called with the path between the check of the opened file and its load.
+extern void (*LibraryCheckedHook)(const char *path);
+#endif
 
 // The address of a function the library itself defines under that name, or null: a name that
 // only a library it depends on provides, or forwards to, does not count. A 32-bit Windows

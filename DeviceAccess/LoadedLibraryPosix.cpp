@@ -2,38 +2,56 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+void (*LibraryCheckedHook)(const char *path) = nullptr;
 
 namespace {
 
-// Whether the file mapped at that address is the one described: /proc/self/maps names each
-// mapping's device and inode.
-bool MappedFrom(const void *address, const struct stat &file)
+// The highest descriptor number a library was loaded under in this process (binding happens
+// on one thread).
+int highestLoadedUnder = -1;
+
+QString SystemReason()
 {
-  FILE *maps = std::fopen("/proc/self/maps", "re");
-  if (!maps)
-    return false;
-  const auto at = reinterpret_cast<unsigned long>(address);
-  unsigned long start = 0, end = 0, inode = 0;
-  unsigned major = 0, minor = 0;
-  char line[4096];
-  bool same = false;
-  while (std::fgets(line, sizeof line, maps))
-    if (std::sscanf(line, "%lx-%lx %*s %*s %x:%x %lu", &start, &end, &major, &minor, &inode) == 5 &&
-        start <= at && at < end) {
-      same = major == major(file.st_dev) && minor == minor(file.st_dev) && inode == file.st_ino;
-      break;
-    }
-  std::fclose(maps);
-  return same;
+  return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A descriptor of the regular file at that path, numbered above every one a library was
+// loaded under before; or -1 and why not. Opened without blocking, so that a FIFO is refused
+// and not waited on.
+int CheckedDescriptor(const QByteArray &path, QString &reason)
+{
+  const int opened = open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (opened < 0) {
+    reason = SystemReason();
+    return -1;
+  }
+  struct stat status {};
+  struct statfs proc {};
+  int fd = -1;
+  if (fstat(opened, &status) != 0)
+    reason = SystemReason();
+  else if (!S_ISREG(status.st_mode))
+    reason = QStringLiteral("not a regular file");
+  else if (statfs("/proc/self/fd", &proc) != 0 || proc.f_type != PROC_SUPER_MAGIC)
+    reason = QStringLiteral(
+        "/proc is not mounted: the library's file cannot be bound by its descriptor");
+  else if ((fd = fcntl(opened, F_DUPFD_CLOEXEC, highestLoadedUnder + 1)) < 0)
+    reason = SystemReason();
+  else
+    highestLoadedUnder = std::max(highestLoadedUnder, fd);
+  close(opened);
+  return fd;
 }
 
 } // namespace
@@ -44,45 +62,32 @@ bool OpenLibrary(const QString &file, LoadedLibrary &library, QString &reason)
   // here and not at its first call.
   constexpr int Mode = RTLD_NOW | RTLD_LOCAL;
   const QByteArray name = QFile::encodeName(file);
+  void *handle = nullptr;
+  QByteArray loadedAs = name;
   if (!file.contains(QLatin1Char('/'))) {
-    void *handle = dlopen(name.constData(), Mode);
-    link_map *object = nullptr;
-    if (!handle || dlinfo(handle, RTLD_DI_LINKMAP, &object) != 0) {
-      reason = QString::fromLocal8Bit(dlerror());
-      if (handle)
-        dlclose(handle);
+    handle = dlopen(name.constData(), Mode);
+  } else {
+    // The loader maps the file opened and checked here through its descriptor, so a file put
+    // under the name meanwhile never runs. The loader answers a name it has loaded before with
+    // that object, unopened, and /proc/self/fd/N names another file whenever N is reused: so N
+    // is above every number a library was loaded under. Its other match, by the device and
+    // inode of the file it opens, only finds this same file: an object it holds keeps that
+    // inode from being given to another file.
+    const int fd = CheckedDescriptor(name, reason);
+    if (fd < 0)
       return false;
-    }
-    library = {handle, object};
-    return true;
+    if (LibraryCheckedHook)
+      LibraryCheckedHook(name.constData());
+    loadedAs = "/proc/self/fd/" + QByteArray::number(fd);
+    handle = dlopen(loadedAs.constData(), Mode);
+    close(fd);
   }
-
-  // The file is opened before it is loaded and kept open, and what the loader mapped must be
-  // that very file: one swapped in under the name in between, or an object loaded earlier
-  // under the same name, is refused. (Loading through /proc/self/fd/N instead would meet the
-  // loader's own cache of names, where an earlier library holds the same descriptor's name.)
-  const int fd = open(name.constData(), O_RDONLY | O_CLOEXEC);
-  struct stat opened {};
-  if (fd < 0 || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    reason = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                    : QStringLiteral("not a regular file");
-    if (fd >= 0)
-      close(fd);
-    return false;
-  }
-  void *handle = dlopen(name.constData(), Mode);
   link_map *object = nullptr;
-  const bool same =
-      handle && dlinfo(handle, RTLD_DI_LINKMAP, &object) == 0 && MappedFrom(object->l_ld, opened);
-  close(fd);
-  if (!handle) {
-    reason = QString::fromLocal8Bit(dlerror());
-    return false;
-  }
-  if (!same) {
-    reason = QStringLiteral("another file was bound in its place (%1)")
-                 .arg(object ? QString::fromLocal8Bit(object->l_name) : QString());
-    dlclose(handle);
+  if (!handle || dlinfo(handle, RTLD_DI_LINKMAP, &object) != 0) {
+    // The loader's text names the descriptor; the user knows the file.
+    reason = QString::fromLocal8Bit(dlerror()).replace(QString::fromLocal8Bit(loadedAs), file);
+    if (handle)
+      dlclose(handle);
     return false;
   }
   library = {handle, object};

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqt6svg6 libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth openbox libxcb1-dev
-  umockdev libumockdev-dev i2c-tools
+  umockdev libumockdev-dev i2c-tools btrfs-progs e2fsprogs
   qemu-system-x86 seabios busybox-static cpio kmod gpiod
   build-essential debhelper dpkg-dev lintian desktop-file-utils appstream ccache
 )

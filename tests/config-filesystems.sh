@@ -8,27 +8,7 @@
 set -euo pipefail
 fs=$1 probe=$2
 
-skip()
-{
-  echo "Skipped on $fs: $*"
-  exit 77
-}
-fail()
-{
-  echo "FAILED on $fs: $*"
-  exit 1
-}
-
-if [ -z "${CONFIG_NAMESPACE:-}" ]; then
-  [ "$(id -u)" -eq 0 ] || skip "mounting needs root"
-  unshare -m true 2>/dev/null || skip "no mount namespace can be made here"
-  CONFIG_NAMESPACE=1 exec unshare -m --propagation private "$0" "$@"
-fi
-
-work=$(mktemp -d)
-mnt=$work/mnt
-mkdir "$mnt"
-trap 'umount -R "$mnt" 2>/dev/null || true; umount "$work/layers" 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/mounts.sh"
 
 # The dotfile and the link to it, under the folder given.
 files()
@@ -40,28 +20,14 @@ files()
 }
 
 case $fs in
-ext4 | btrfs)
-  command -v "mkfs.$fs" >/dev/null || skip "mkfs.$fs is not installed"
-  truncate -s 256M "$work/image"
-  "mkfs.$fs" -q "$([ "$fs" = ext4 ] && echo -F || echo -f)" "$work/image" >"$work/log" 2>&1 ||
-    skip "mkfs.$fs: $(cat "$work/log")"
-  mount -o loop -t "$fs" "$work/image" "$mnt" 2>"$work/log" || skip "mount -o loop: $(cat "$work/log")"
-  files "$mnt"
-  ;;
-tmpfs)
-  mount -t tmpfs none "$mnt" 2>"$work/log" || skip "mount -t tmpfs: $(cat "$work/log")"
-  files "$mnt"
-  ;;
 overlayfs)
   # The files in the lower layer: the save copies the dotfile up and renames in the upper one.
-  mkdir "$work/layers"
-  mount -t tmpfs none "$work/layers" 2>"$work/log" || skip "mount -t tmpfs: $(cat "$work/log")"
-  mkdir "$work/layers/lower" "$work/layers/upper" "$work/layers/work"
-  files "$work/layers/lower"
-  mount -t overlay overlay -o "lowerdir=$work/layers/lower,upperdir=$work/layers/upper,workdir=$work/layers/work" \
-    "$mnt" 2>"$work/log" || skip "mount -t overlay: $(cat "$work/log")"
+  mount_fs overlayfs files
   ;;
-*) fail "no such file system" ;;
+*)
+  mount_fs "$fs"
+  files "$mnt"
+  ;;
 esac
 
 export XDG_CONFIG_HOME=$mnt/config

@@ -9,9 +9,18 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <dlfcn.h>
+#include "LoadedLibrary.h"
+#include "MappedFile.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -29,8 +38,7 @@ QString FileOf(void *function)
     return QString();
   return QDir::fromNativeSeparators(QString::fromWCharArray(name));
 #else
-  Dl_info info;
-  return dladdr(function, &info) ? QString::fromLocal8Bit(info.dli_fname) : QString();
+  return MappedFileAt(function).path;
 #endif
 }
 
@@ -246,7 +254,7 @@ TEST(Binding, ExtraFunctionsAreTheBoundLibrarysOwn)
 }
 
 #ifndef _WIN32
-TEST(Binding, AFileReplacedUnderABoundNameIsRefusedNotTheOldOneBound)
+TEST(Binding, AFileReplacedUnderABoundNameIsBoundNotTheOldOne)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -255,12 +263,98 @@ TEST(Binding, AFileReplacedUnderABoundNameIsRefusedNotTheOldOneBound)
   Bridge = BridgeTable{};
   ASSERT_EQ(BindBridge(path), QString());
   const auto first = Bridge.DllInit;
-  // A new file under the same name: the loader answers with the object it already holds.
+  // A new file under the same name, while the loader still holds the old one.
   ASSERT_TRUE(QFile::remove(path));
   ASSERT_TRUE(QFile::copy(QStringLiteral(SIM_LIBRARY), path));
+  struct stat replaced {};
+  ASSERT_EQ(stat(QFile::encodeName(path).constData(), &replaced), 0);
+  ASSERT_EQ(BindBridge(path), QString());
+  EXPECT_NE(Bridge.DllInit, first);
+  const MappedFile bound = MappedFileAt(reinterpret_cast<void *>(Bridge.DllInit));
+  EXPECT_EQ(bound.path.toStdString(), path.toStdString());
+  EXPECT_EQ(bound.inode, replaced.st_ino);
+}
+
+namespace {
+QByteArray swappedIn;
+}
+
+TEST(Binding, AFileSwappedInAfterTheCheckNeverRuns)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("libbridge.so"));
+  const QString marker = dir.filePath(QStringLiteral("constructor-ran"));
+  swappedIn = QFile::encodeName(dir.filePath(QStringLiteral("swapped.so")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SIM_LIBRARY), path));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(MARKING_LIBRARY), QFile::decodeName(swappedIn)));
+  struct stat checked {};
+  ASSERT_EQ(stat(QFile::encodeName(path).constData(), &checked), 0);
+  qputenv("BRIDGE_CONSTRUCTOR_MARKER", QFile::encodeName(marker));
+  LibraryCheckedHook = [](const char *name) { std::rename(swappedIn.constData(), name); };
+  Bridge = BridgeTable{};
   const QString message = BindBridge(path);
-  EXPECT_TRUE(message.contains(QStringLiteral("another file was bound in its place")))
-      << message.toStdString();
-  EXPECT_EQ(Bridge.DllInit, first);
+  LibraryCheckedHook = nullptr;
+  qunsetenv("BRIDGE_CONSTRUCTOR_MARKER");
+
+  ASSERT_FALSE(QFile::exists(QFile::decodeName(swappedIn))) << "the swap did not happen";
+  EXPECT_FALSE(QFile::exists(marker)) << "the swapped-in library's constructor ran";
+  ASSERT_EQ(message, QString());
+  EXPECT_EQ(MappedFileAt(reinterpret_cast<void *>(Bridge.DllInit)).inode, checked.st_ino);
+}
+
+TEST(Binding, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // Opening a FIFO for reading would wait for a writer.
+  const QString fifo = dir.filePath(QStringLiteral("libbridge.so"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString &file : {fifo, QStringLiteral("/dev/null"), dir.path()}) {
+    Bridge = BridgeTable{};
+    EXPECT_EQ(BindBridge(file).toStdString(),
+              QStringLiteral("The bridge library \"%1\" could not be loaded: not a regular file")
+                  .arg(file)
+                  .toStdString());
+    EXPECT_EQ(Bridge.DllInit, nullptr);
+  }
+}
+
+TEST(Binding, WithoutProcTheReasonSaysSo)
+{
+  int result[2];
+  ASSERT_EQ(pipe(result), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // An empty /proc in a mount namespace of the child's own.
+    close(result[0]);
+    QByteArray answer;
+    int status = 0;
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+      answer = QByteArray("an empty /proc cannot be mounted here: ") + std::strerror(errno);
+      status = 77;
+    } else {
+      answer = BindBridge(QStringLiteral(SIM_LIBRARY)).toUtf8();
+    }
+    (void)!write(result[1], answer.constData(), answer.size());
+    _exit(status);
+  }
+  close(result[1]);
+  QByteArray answer;
+  char buffer[4096];
+  for (ssize_t n; (n = read(result[0], buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, n);
+  close(result[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77)
+    GTEST_SKIP() << answer.toStdString();
+  EXPECT_EQ(answer.toStdString(),
+            "The bridge library \"" SIM_LIBRARY "\" could not be loaded: /proc is not mounted: the "
+            "library's file cannot be bound by its descriptor");
 }
 #endif
