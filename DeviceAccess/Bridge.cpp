@@ -53,8 +53,7 @@ int LibraryBits(const QString &path)
   }
   return 0;
 #else
-  if (head.size() < 5 || !head.startsWith("\x7f"
-                                          "ELF"))
+  if (head.size() < 5 || !head.startsWith("\177ELF"))
     return 0;
   return head[4] == 1 ? 32 : head[4] == 2 ? 64 : 0;
 #endif
@@ -174,8 +173,9 @@ QString BindConfiguredBridge(const QString &name, const QString &executableDir)
 
 QString ChosenBridgeFile(const QString &file)
 {
-  // Never a plain name left to the loader's search: the user means a file.
-  return QDir::cleanPath(QDir::current().absoluteFilePath(file));
+  // Never a plain name left to the loader's search: the user means a file. Written as the
+  // system writes paths, for the messages and the window.
+  return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(file)));
 }
 
 QString BindChosenBridge(const QString &path)

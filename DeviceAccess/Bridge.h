@@ -52,7 +52,7 @@ void FindBridgeExtra(int32_t(BRIDGE_CALL *&function)(Parameters...), const char 
 QString BindConfiguredBridge(const QString &name, const QString &executableDir);
 
 // A library the user named when starting the panel (--library): exactly that file, a relative
-// path taken from the current folder. Answers the absolute path.
+// path taken from the current folder. Answers the absolute path, with the system's separators.
 QString ChosenBridgeFile(const QString &file);
 
 // Binds the file the user named (ChosenBridgeFile's answer); a failure's message also says

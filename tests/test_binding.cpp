@@ -338,17 +338,20 @@ TEST(Binding, AChosenFileIsTakenFromTheCurrentFolderAndBoundAsExactlyThatFile)
        QDir::rootPath() + QStringLiteral("opt/their.dll")},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(ChosenBridgeFile(c.given).toStdString(), c.chosen.toStdString());
+    EXPECT_EQ(ChosenBridgeFile(c.given).toStdString(),
+              QDir::toNativeSeparators(c.chosen).toStdString());
 
   ASSERT_TRUE(QFile::copy(QStringLiteral(SIM_LIBRARY), QStringLiteral("their.dll")));
   Bridge = BridgeTable{};
   const QString chosen = ChosenBridgeFile(QStringLiteral("their.dll"));
   EXPECT_EQ(BindChosenBridge(chosen), QString());
-  EXPECT_EQ(FileOf(reinterpret_cast<void *>(Bridge.DllInit)).toStdString(), chosen.toStdString());
+  EXPECT_EQ(FileOf(reinterpret_cast<void *>(Bridge.DllInit)).toStdString(),
+            QDir::fromNativeSeparators(chosen).toStdString());
 
   const QString missing = BindChosenBridge(ChosenBridgeFile(QStringLiteral("gone.dll")));
-  EXPECT_TRUE(missing.contains(
-      QStringLiteral("\"%1/gone.dll\" could not be loaded: no such file").arg(current)))
+  EXPECT_TRUE(
+      missing.contains(QStringLiteral("\"%1\" could not be loaded: no such file")
+                           .arg(QDir::toNativeSeparators(current + QStringLiteral("/gone.dll")))))
       << missing.toStdString();
   EXPECT_TRUE(missing.contains(QStringLiteral("--library"))) << missing.toStdString();
   QDir::setCurrent(before);
