@@ -60,7 +60,7 @@ exports() {
 # them; on x86 only MinGW's "Name@N" in the test copy that keeps its decorated names.
 check_exports() {
   local names plain decorated name missing=0
-  names=$(grep -o 'X([A-Za-z0-9]*,' BridgeApi/BridgeFunctions.h | tr -d 'X(,')
+  names=$(sed -n 's/^ *X(\([A-Za-z0-9]*\),.*/\1/p' BridgeApi/BridgeFunctions.h)
   plain=$(exports "$build/bridge-sim.dll")
   [ "$arch" = x86 ] && decorated=$(exports "$build/bridge-sim-decorated.dll")
   for name in $names; do
