@@ -325,6 +325,8 @@ TEST(Binding, AChosenFileIsTakenFromTheCurrentFolderAndBoundAsExactlyThatFile)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  // Taken before the current folder moves: under wine a path from the root is on its drive.
+  const QString sim = Absolute(SIM_LIBRARY);
   const QString before = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
   const QString current = QDir::currentPath();
@@ -341,7 +343,7 @@ TEST(Binding, AChosenFileIsTakenFromTheCurrentFolderAndBoundAsExactlyThatFile)
     EXPECT_EQ(ChosenBridgeFile(c.given).toStdString(),
               QDir::toNativeSeparators(c.chosen).toStdString());
 
-  ASSERT_TRUE(QFile::copy(QStringLiteral(SIM_LIBRARY), QStringLiteral("their.dll")));
+  ASSERT_TRUE(QFile::copy(sim, QStringLiteral("their.dll")));
   Bridge = BridgeTable{};
   const QString chosen = ChosenBridgeFile(QStringLiteral("their.dll"));
   EXPECT_EQ(BindChosenBridge(chosen), QString());
