@@ -3,8 +3,10 @@
 #include "LoadedLibrary.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QtEndian>
 
 BridgeTable Bridge;
 
@@ -24,6 +26,54 @@ QString Failure(const QString &file, const QString &reason)
 bool IsPlainName(const QString &name)
 {
   return !name.contains(QLatin1Char('/')) && !name.contains(QDir::separator());
+}
+
+constexpr int PanelBits = int(sizeof(void *)) * 8;
+
+// The width of the code in a library file as its header gives it (PE's machine, ELF's class);
+// 0 where the header says nothing this knows, which is then left to the loader.
+int LibraryBits(const QString &path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return 0;
+  const QByteArray head = file.read(64);
+#ifdef _WIN32
+  if (head.size() < 64 || !head.startsWith("MZ") ||
+      !file.seek(qFromLittleEndian<quint32>(head.constData() + 0x3c)))
+    return 0;
+  const QByteArray nt = file.read(6);
+  if (nt.size() < 6 || !nt.startsWith(QByteArray("PE\0\0", 4)))
+    return 0;
+  switch (qFromLittleEndian<quint16>(nt.constData() + 4)) {
+  case 0x014c: // IMAGE_FILE_MACHINE_I386
+    return 32;
+  case 0x8664: // IMAGE_FILE_MACHINE_AMD64
+    return 64;
+  }
+  return 0;
+#else
+  if (head.size() < 5 || !head.startsWith("\177ELF"))
+    return 0;
+  return head[4] == 1 ? 32 : head[4] == 2 ? 64 : 0;
+#endif
+}
+
+// For a library of the other width: the loader's own text ("not a valid Win32 application",
+// "wrong ELF class") does not say what to do.
+QString OtherWidth(int bits)
+{
+#ifdef _WIN32
+  const char *otherBuild = PanelBits == 64 ? "x86" : "x64";
+#else
+  const char *otherBuild = PanelBits == 64 ? "i386" : "amd64";
+#endif
+  return QStringLiteral("it is a %1-bit library, and this panel is %2-bit. A panel loads only "
+                        "libraries of its own width: use the %3 build of the panel for this "
+                        "library.")
+      .arg(bits)
+      .arg(PanelBits)
+      .arg(QLatin1String(otherBuild));
 }
 
 } // namespace
@@ -58,6 +108,8 @@ QString BindBridge(const QString &file)
   const QString path = onLoaderPath ? file : QFileInfo(file).absoluteFilePath();
   if (!onLoaderPath && !QFileInfo::exists(path))
     return Failure(file, QStringLiteral("no such file"));
+  if (const int bits = onLoaderPath ? 0 : LibraryBits(path); bits && bits != PanelBits)
+    return Failure(file, OtherWidth(bits));
 
   QString reason;
   LoadedLibrary library;
@@ -89,9 +141,9 @@ QString BindBridge(const QString &file)
   return QString();
 }
 
-void *BridgeExtraFunction(const char *name)
+void *BridgeExtraFunction(const char *name, int parameterBytes)
 {
-  return bound.handle ? LibraryFunction(bound, name, -1) : nullptr;
+  return bound.handle ? LibraryFunction(bound, name, parameterBytes) : nullptr;
 }
 
 QString BindConfiguredBridge(const QString &name, const QString &executableDir)
@@ -114,6 +166,22 @@ QString BindConfiguredBridge(const QString &name, const QString &executableDir)
                      ? QStringLiteral(", then on ") + LoaderPlacesText() + QLatin1Char('.')
                      : QStringLiteral(".");
   return failure + QStringLiteral("\n\n") + lookedFor +
-         QStringLiteral("\n\nThe library is chosen when the panel is built: the CMake variable "
-                        "BRIDGE_LIBRARY, a file name or an absolute path.");
+         QStringLiteral("\n\nThe library is chosen when the panel is built, with the CMake "
+                        "variable BRIDGE_LIBRARY (a file name or an absolute path), or when it is "
+                        "started, with --library FILE.");
+}
+
+QString ChosenBridgeFile(const QString &file)
+{
+  // Never a plain name left to the loader's search: the user means a file. Written as the
+  // system writes paths, for the messages and the window.
+  return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(file)));
+}
+
+QString BindChosenBridge(const QString &path)
+{
+  const QString failure = BindBridge(path);
+  return failure.isEmpty() ? failure
+                           : failure + QStringLiteral("\n\nThe library was named when the panel "
+                                                      "was started (--library).");
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BridgeFunctions.h"
+#include "LoadedLibrary.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,10 +33,28 @@ QString ResolveBridgeFile(const QString &name, const QString &executableDir);
 QString BindBridge(const QString &file);
 
 // After a successful BindBridge: the address of a function outside the list that the bound
-// library itself defines under that name, or nullptr (also before binding). A library's
-// extras are optional: the panel looks and behaves the same without them.
-void *BridgeExtraFunction(const char *name);
+// library itself defines under that name, or nullptr (also before binding). A 32-bit Windows
+// library may decorate it as it does the 53, from its parameters' stack bytes
+// (BRIDGE_STACK_BYTES). A library's extras are optional: the panel looks and behaves the same
+// without them.
+void *BridgeExtraFunction(const char *name, int parameterBytes);
+
+// The same, stored into a function pointer whose parameters give the stack bytes.
+template <typename... Parameters>
+void FindBridgeExtra(int32_t(BRIDGE_CALL *&function)(Parameters...), const char *name)
+{
+  function = reinterpret_cast<int32_t(BRIDGE_CALL *)(Parameters...)>(
+      BridgeExtraFunction(name, detail::StackBytes<void(Parameters...)>::value));
+}
 
 // Resolves the name configured for the panel and binds it; a failure's message also says
 // where the file was looked for and how another library is chosen.
 QString BindConfiguredBridge(const QString &name, const QString &executableDir);
+
+// A library the user named when starting the panel (--library): exactly that file, a relative
+// path taken from the current folder. Answers the absolute path, with the system's separators.
+QString ChosenBridgeFile(const QString &file);
+
+// Binds the file the user named (ChosenBridgeFile's answer); a failure's message also says
+// that it was named at start.
+QString BindChosenBridge(const QString &path);

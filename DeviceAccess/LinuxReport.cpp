@@ -200,10 +200,8 @@ KeyChoice LastingKey(const ReportAdapter &adapter, const QList<ReportAdapter> &a
 LinuxExtras FindLinuxExtras()
 {
   LinuxExtras extras;
-  extras.report =
-      reinterpret_cast<decltype(extras.report)>(BridgeExtraFunction("LinuxBridgeReport"));
-  extras.saveKey =
-      reinterpret_cast<decltype(extras.saveKey)>(BridgeExtraFunction("LinuxBridgeSaveKey"));
+  FindBridgeExtra(extras.report, "LinuxBridgeReport");
+  FindBridgeExtra(extras.saveKey, "LinuxBridgeSaveKey");
   return extras;
 }
 

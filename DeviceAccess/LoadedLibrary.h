@@ -29,7 +29,7 @@ extern void (*LibraryCheckedHook)(const char *path);
 // The address of a function the library itself defines under that name, or null: a name that
 // only a library it depends on provides, or forwards to, does not count. A 32-bit Windows
 // library may decorate the names of its stdcall functions with their parameter bytes
-// (StackBytes); a negative count looks for the plain name only.
+// (StackBytes).
 void *LibraryFunction(const LoadedLibrary &library, const char *name, int parameterBytes);
 
 void CloseLibrary(const LoadedLibrary &library);

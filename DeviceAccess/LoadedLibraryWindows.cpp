@@ -57,8 +57,6 @@ void *LibraryFunction(const LoadedLibrary &library, const char *name, int parame
   const auto module = static_cast<HMODULE>(library.handle);
   if (void *plain = Own(module, name))
     return plain;
-  if (parameterBytes < 0)
-    return nullptr;
   // A stdcall function as MSVC exports it, then as MinGW does.
   const QByteArray suffix = '@' + QByteArray::number(parameterBytes);
   if (void *msvc = Own(module, ('_' + QByteArray(name) + suffix).constData()))

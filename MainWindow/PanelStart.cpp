@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -72,9 +73,27 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
 #endif
 }
 
-int StartPanel(QApplication &app, const QString &bridgeName)
+QString LibraryOption(QApplication &app)
 {
-  const QString failure = BindConfiguredBridge(bridgeName, QCoreApplication::applicationDirPath());
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "A test panel for a USB bridge chip, on the bridge library it binds at start."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption library(
+      QStringLiteral("library"),
+      QStringLiteral("Binds FILE, a bridge library, in place of the one the panel was built with."),
+      QStringLiteral("FILE"));
+  parser.addOption(library);
+  parser.process(app);
+  return parser.isSet(library) ? ChosenBridgeFile(parser.value(library)) : QString();
+}
+
+int StartPanel(QApplication &app, const QString &bridgeName, const QString &chosen)
+{
+  const QString failure =
+      chosen.isEmpty() ? BindConfiguredBridge(bridgeName, QCoreApplication::applicationDirPath())
+                       : BindChosenBridge(chosen);
   if (!failure.isEmpty()) {
     // Also for a user who started the panel from a terminal.
     std::fprintf(stderr, "%s\n", qPrintable(failure));
@@ -85,6 +104,8 @@ int StartPanel(QApplication &app, const QString &bridgeName)
   }
 
   TForm1 form;
+  if (!chosen.isEmpty())
+    form.ShowChosenLibrary(chosen);
   form.PlaceOnScreen();
 
   DeviceMonitor monitor(&form);

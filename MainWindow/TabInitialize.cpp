@@ -6,6 +6,7 @@
 #include "LinuxReport.h"
 #include "ui_Unit1.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -163,6 +164,26 @@ void TForm1::SetupAdapterBox()
   }
   ConnectGuarded(adapterBox->use, &TForm1::Button_Use_AdapterClick);
   ConnectGuarded(adapterBox->save, &TForm1::Button_Save_AdapterClick);
+}
+
+void TForm1::ShowChosenLibrary(const QString &file)
+{
+  const QString native = QDir::toNativeSeparators(file);
+  // A path breaks after its separators, where a line of the narrow column may end.
+  QString breakable = native;
+  breakable.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+  QWidget *contents = ui->GroupBox3->parentWidget();
+  auto *label = new QLabel(QStringLiteral("Bridge library (--library):\n") + breakable, contents);
+  label->setObjectName(QStringLiteral("Label_Chosen_Library"));
+  label->setToolTip(native);
+  label->setAccessibleDescription(native);
+  label->setWordWrap(true);
+  // Under the stored group boxes, as wide as they are: right of them the adapter box may stand.
+  const QRect column = ui->GroupBox18->geometry();
+  label->setGeometry(column.left(), column.bottom() + 1 + 16, column.width(),
+                     label->heightForWidth(column.width()));
+  contents->setMinimumSize(contents->minimumSize().expandedTo(
+      QSize(label->geometry().right() + 1, label->geometry().bottom() + 1)));
 }
 
 void TForm1::Button_DLLStartClick()

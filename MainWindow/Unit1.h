@@ -37,6 +37,10 @@ public:
   // the window is shrunk and moved as far as needed to keep the whole frame in the area.
   void PlaceOnScreen();
 
+  // Shows on the Initialize tab the file of a library named at start, in place of the one the
+  // panel was built with.
+  void ShowChosenLibrary(const QString &file);
+
 public slots:
   // A device-change notification; shows the advanced count only for DBT_DEVNODES_CHANGED.
   void WMDeviceChange(quintptr wParam);

@@ -48,11 +48,25 @@ for target in "${targets[@]}"; do
 done
 echo "fuzz: ${#targets[@]} passed, 0 failed"
 
-# --- Windows leg: only where Qt for Windows is in the cache (scripts/build-qt-windows.sh
-# builds it once, 25 to 65 minutes); the panel cross-built, its tests under wine, the zip.
-if [ -f /var/cache/bridge-panel/qt6-mingw-x64/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake ]; then
-  scripts/test-windows.sh
+# --- Windows legs: each where its Qt for Windows is in the cache (scripts/build-qt-windows.sh
+# builds it, 25 to 95 minutes; .ci/run unpacks prebuilt archives); the panel cross-built, its
+# tests under wine, the zip. The 32-bit leg also needs a kernel that runs 32-bit programs.
+windows_qt() { [ -f "/var/cache/bridge-panel/qt6-mingw-$1/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]; }
+windows_leg() {
+  local start=$SECONDS
+  scripts/test-windows.sh "$1"
+  echo "windows-$1: passed in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"
+}
+if windows_qt x64; then
+  windows_leg x64
 else
-  echo "windows: skipped, no Qt for Windows in /var/cache/bridge-panel (scripts/build-qt-windows.sh)"
+  echo "windows-x64: skipped, no Qt for Windows in /var/cache/bridge-panel (scripts/build-qt-windows.sh)"
 fi
-# --- end of the Windows leg
+if ! windows_qt x86; then
+  echo "windows-x86: skipped, no 32-bit Qt for Windows in /var/cache/bridge-panel (scripts/build-qt-windows.sh x86)"
+elif ! scripts/runs-32-bit.sh; then
+  echo "windows-x86: skipped, this machine's kernel does not run 32-bit programs"
+else
+  windows_leg x86
+fi
+# --- end of the Windows legs

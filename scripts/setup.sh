@@ -13,10 +13,20 @@ packages=(
   qemu-system-x86 seabios busybox-static cpio kmod gpiod
   build-essential debhelper dpkg-dev lintian desktop-file-utils appstream ccache
 )
-# The Windows leg, only where Qt for Windows has been built (scripts/build-qt-windows.sh):
-# the cross compiler, GoogleTest's source (libgtest-dev), wine, and what checks the zip.
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# The Windows legs, each only where its Qt for Windows is in the cache
+# (scripts/build-qt-windows.sh): the cross compiler, GoogleTest's source (libgtest-dev), wine,
+# and what checks the zip. The 32-bit leg also only where the kernel runs 32-bit programs; its
+# wine32 is the i386 architecture's.
+windows=(wine zip unzip xdotool x11-apps netpbm)
 if [ -d /var/cache/bridge-panel/qt6-mingw-x64 ]; then
-  packages+=(g++-mingw-w64-x86-64-posix wine wine64 zip unzip xdotool x11-apps netpbm)
+  packages+=(g++-mingw-w64-x86-64-posix wine64 "${windows[@]}")
+fi
+if [ -d /var/cache/bridge-panel/qt6-mingw-x86 ] && "$(dirname "$0")/runs-32-bit.sh"; then
+  dpkg --print-foreign-architectures | grep -qx i386 || "${as_root[@]}" dpkg --add-architecture i386
+  packages+=(g++-mingw-w64-i686-posix wine32:i386 "${windows[@]}")
 fi
 
 missing=()
@@ -26,8 +36,6 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"

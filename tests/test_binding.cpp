@@ -247,10 +247,124 @@ TEST(Binding, NameIsLookedUpBesideTheExecutableThenWhereThePlatformKeepsLibrarie
 
 TEST(Binding, ExtraFunctionsAreTheBoundLibrarysOwn)
 {
+  const char *libraries[] = {
+      SIM_LIBRARY,
+#ifdef _WIN32
+      // DllInit as "_DllInit@0", SetUsbVidPid as "SetUsbVidPid@N".
+      DECORATED_LIBRARY,
+#endif
+#ifdef SIM_DECORATED_LIBRARY
+      // The 32-bit virtual chip as MinGW exports it: every name decorated, "Name@N".
+      SIM_DECORATED_LIBRARY,
+#endif
+  };
+  for (const char *library : libraries) {
+    SCOPED_TRACE(library);
+    Bridge = BridgeTable{};
+    ASSERT_EQ(BindBridge(QString::fromUtf8(library)), QString());
+    EXPECT_EQ(BridgeExtraFunction("DllInit", 0), reinterpret_cast<void *>(Bridge.DllInit));
+    // The stack bytes from the pointer's own parameters.
+    decltype(Bridge.SetUsbVidPid) setVidPid = nullptr;
+    FindBridgeExtra(setVidPid, "SetUsbVidPid");
+    EXPECT_EQ(setVidPid, Bridge.SetUsbVidPid);
+    EXPECT_EQ(BridgeExtraFunction("NoLibraryHasThisExtra", 0), nullptr);
+  }
+}
+
+// The first bytes of a library file of the given width, as its header gives it.
+QByteArray LibraryHeader(int bits)
+{
+#ifdef _WIN32
+  QByteArray header(0x40, '\0');
+  header[0] = 'M';
+  header[1] = 'Z';
+  header[0x3c] = 0x40; // where the NT headers start
+  header += QByteArray("PE\0\0", 4);
+  header += bits == 32 ? QByteArray("\x4c\x01", 2) : QByteArray("\x64\x86", 2);
+#else
+  QByteArray header("\x7f"
+                    "ELF");
+  header += char(bits == 32 ? 1 : 2);
+  header += QByteArray("\x01\x01", 2);
+#endif
+  return header + QByteArray(512, '\0');
+}
+
+TEST(Binding, ALibraryOfTheOtherWidthIsRefusedNamingTheOtherBuild)
+{
+  const int panelBits = int(sizeof(void *)) * 8;
+#ifdef _WIN32
+  const QString otherBuild = panelBits == 64 ? QStringLiteral("x86") : QStringLiteral("x64");
+#else
+  const QString otherBuild = panelBits == 64 ? QStringLiteral("i386") : QStringLiteral("amd64");
+#endif
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const int bits : {32, 64}) {
+    SCOPED_TRACE(bits);
+    const QString path = dir.filePath(QStringLiteral("bridge%1.dll").arg(bits));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(LibraryHeader(bits));
+    file.close();
+    Bridge = BridgeTable{};
+    const QString message = BindBridge(path);
+    if (bits == panelBits) {
+      // Its own width: the loader judges the rest of the file.
+      EXPECT_TRUE(message.contains(QStringLiteral("could not be loaded: ")))
+          << message.toStdString();
+      EXPECT_FALSE(message.contains(QStringLiteral("-bit library"))) << message.toStdString();
+    } else {
+      EXPECT_EQ(message.toStdString(),
+                QStringLiteral("The bridge library \"%1\" could not be loaded: it is a %2-bit "
+                               "library, and this panel is %3-bit. A panel loads only libraries "
+                               "of its own width: use the %4 build of the panel for this library.")
+                    .arg(path)
+                    .arg(bits)
+                    .arg(panelBits)
+                    .arg(otherBuild)
+                    .toStdString());
+    }
+    EXPECT_EQ(Bridge.DllInit, nullptr);
+  }
+}
+
+TEST(Binding, AChosenFileIsTakenFromTheCurrentFolderAndBoundAsExactlyThatFile)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // Taken before the current folder moves: under wine a path from the root is on its drive.
+  const QString sim = Absolute(SIM_LIBRARY);
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const QString current = QDir::currentPath();
+  const struct {
+    QString given, chosen;
+  } cases[] = {
+      // A plain name is a file in the current folder, never one of the loader's search.
+      {QStringLiteral("their.dll"), current + QStringLiteral("/their.dll")},
+      {QStringLiteral("sub/../lib/their.dll"), current + QStringLiteral("/lib/their.dll")},
+      {QDir::rootPath() + QStringLiteral("opt/their.dll"),
+       QDir::rootPath() + QStringLiteral("opt/their.dll")},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(ChosenBridgeFile(c.given).toStdString(),
+              QDir::toNativeSeparators(c.chosen).toStdString());
+
+  ASSERT_TRUE(QFile::copy(sim, QStringLiteral("their.dll")));
   Bridge = BridgeTable{};
-  ASSERT_EQ(BindBridge(QStringLiteral(SIM_LIBRARY)), QString());
-  EXPECT_EQ(BridgeExtraFunction("DllInit"), reinterpret_cast<void *>(Bridge.DllInit));
-  EXPECT_EQ(BridgeExtraFunction("NoLibraryHasThisExtra"), nullptr);
+  const QString chosen = ChosenBridgeFile(QStringLiteral("their.dll"));
+  EXPECT_EQ(BindChosenBridge(chosen), QString());
+  EXPECT_EQ(FileOf(reinterpret_cast<void *>(Bridge.DllInit)).toStdString(),
+            QDir::fromNativeSeparators(chosen).toStdString());
+
+  const QString missing = BindChosenBridge(ChosenBridgeFile(QStringLiteral("gone.dll")));
+  EXPECT_TRUE(
+      missing.contains(QStringLiteral("\"%1\" could not be loaded: no such file")
+                           .arg(QDir::toNativeSeparators(current + QStringLiteral("/gone.dll")))))
+      << missing.toStdString();
+  EXPECT_TRUE(missing.contains(QStringLiteral("--library"))) << missing.toStdString();
+  QDir::setCurrent(before);
 }
 
 #ifndef _WIN32

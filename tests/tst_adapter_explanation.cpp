@@ -14,7 +14,8 @@ namespace {
 // The scripted library's own extras.
 void Script(int32_t result, const QByteArray &report)
 {
-  reinterpret_cast<void (*)(int32_t, const char *)>(BridgeExtraFunction("ReportingBridgeScript"))(
+  reinterpret_cast<void (*)(int32_t, const char *)>(BridgeExtraFunction(
+      "ReportingBridgeScript", BRIDGE_STACK_BYTES((int32_t result, const char *report))))(
       result, report.constData());
 }
 
@@ -23,19 +24,22 @@ const QByteArray ConfigPath = "/home/user/.config/bridge-panel/linux-bridge.conf
 // What the next save answers, and the library's words on it.
 void Reset(int32_t answerOfSave = 0, const QByteArray &wordsOfSave = ConfigPath)
 {
-  reinterpret_cast<void (*)(int32_t, const char *)>(BridgeExtraFunction("ReportingBridgeReset"))(
+  reinterpret_cast<void (*)(int32_t, const char *)>(
+      BridgeExtraFunction("ReportingBridgeReset",
+                          BRIDGE_STACK_BYTES((int32_t answerOfSave, const char *words))))(
       answerOfSave, wordsOfSave.constData());
 }
 
 int Inits()
 {
-  return reinterpret_cast<int32_t (*)()>(BridgeExtraFunction("ReportingBridgeInits"))();
+  return reinterpret_cast<int32_t (*)()>(
+      BridgeExtraFunction("ReportingBridgeInits", BRIDGE_STACK_BYTES((void))))();
 }
 
 QString Saved()
 {
-  return QString::fromUtf8(
-      reinterpret_cast<const char *(*)()>(BridgeExtraFunction("ReportingBridgeSaved"))());
+  return QString::fromUtf8(reinterpret_cast<const char *(*)()>(
+      BridgeExtraFunction("ReportingBridgeSaved", BRIDGE_STACK_BYTES((void))))());
 }
 
 const QByteArray TwoAdapters = "result\t-7\n"

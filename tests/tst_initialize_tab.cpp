@@ -1,6 +1,8 @@
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
+#include <QDir>
+
 class TstInitializeTab : public QObject {
   Q_OBJECT
 
@@ -89,6 +91,38 @@ private slots:
     QCOMPARE(Text(form, "Edit1"), QStringLiteral("1"));
     form.WMDeviceChange(7);
     QCOMPARE(Text(form, "Edit1"), QStringLiteral("3"));
+  }
+
+  // The file of a library named at start, in the tab's free space under the stored group boxes
+  // and left of where the adapter box may stand; the stored controls stay where they are.
+  void chosenLibraryIsShownWithoutMovingAStoredControl()
+  {
+    TForm1 shown;
+    TForm1 plain;
+    const QString file =
+        QDir::rootPath() + QStringLiteral("Program Files/A Vendor/Bridge Tools/64-bit/drivers/"
+                                          "release/their-bridge-library.dll");
+    shown.ShowChosenLibrary(file);
+    auto *label = Child<QLabel>(shown, "Label_Chosen_Library");
+    QVERIFY(label->text().remove(QChar(0x200B)).endsWith(QDir::toNativeSeparators(file)));
+    QCOMPARE(label->toolTip(), QDir::toNativeSeparators(file));
+    QCOMPARE(shown.windowTitle(), QStringLiteral("Form1"));
+    QWidget *sheet = Child(shown, "TabSheet1");
+    for (QWidget *stored : Child(plain, "TabSheet1")->findChildren<QWidget *>()) {
+      if (stored->objectName().isEmpty())
+        continue;
+      QWidget *same = Child(shown, qPrintable(stored->objectName()));
+      QCOMPARE(same->geometry(), stored->geometry());
+      if (same->parentWidget() == label->parentWidget())
+        QVERIFY2(!same->geometry().intersects(label->geometry()), qPrintable(stored->objectName()));
+    }
+    // The path breaks after its separators to fit the column.
+    const QRect column = Child(shown, "GroupBox18")->geometry();
+    QCOMPARE(label->geometry().left(), column.left());
+    QCOMPARE(label->geometry().width(), column.width());
+    QVERIFY(label->geometry().height() >= 3 * label->fontMetrics().height());
+    QVERIFY(label->geometry().right() < 312);
+    QVERIFY(sheet->isAncestorOf(label));
   }
 
   void endToEndDllStart()

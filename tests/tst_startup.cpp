@@ -1,5 +1,6 @@
 // The panel's start: a library that cannot be bound stops it with a message box that names
 // the file or the function, a non-zero status and no window.
+#include "Bridge.h"
 #include "PanelStart.h"
 #include "WindowTestSupport.h"
 
@@ -57,6 +58,22 @@ private slots:
     QCOMPARE(shown.icon, QMessageBox::Critical);
     const QString expected = named.contains(u'%') ? named.arg(library) : named;
     QVERIFY2(shown.text.contains(expected), qPrintable(shown.text));
+    QVERIFY(!PanelShown());
+  }
+
+  // Named at start, in place of a configured library that would bind.
+  void aChosenLibraryThatCannotBeBoundStopsTheStartNamingTheOption()
+  {
+    ShownBox shown;
+    AnswerNextBox(shown);
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    const QString chosen = ChosenBridgeFile(QStringLiteral(BROKEN_LIBRARY));
+    QCOMPARE(StartPanel(*app, QStringLiteral(SIM_LIBRARY), chosen), 1);
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    for (const QString &part :
+         {QStringLiteral("\"%1\"").arg(chosen), QStringLiteral("\"GetHardwareVersion\""),
+          QStringLiteral("(--library)")})
+      QVERIFY2(shown.text.contains(part), qPrintable(shown.text));
     QVERIFY(!PanelShown());
   }
 };

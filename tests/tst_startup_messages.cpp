@@ -4,10 +4,14 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -129,6 +133,81 @@ private slots:
     for (const QString &part : parts)
       QVERIFY2(shown.text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + shown.text));
     QVERIFY2(!shown.text.contains(QStringLiteral("Unknown error")), qPrintable(shown.text));
+  }
+
+  // The built panel's command line, started from a scratch folder that holds a library lacking
+  // functions (lib/lacking.so) and the header of a 32-bit one (wide32.so). A library that cannot
+  // be bound is told on standard error, then in a box that waits; the test ends the panel there.
+  void commandLineNamesTheLibraryOrAnswers_data()
+  {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");        // -1: waits in the box
+    QTest::addColumn<QStringList>("parts"); // %1: the scratch folder
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                          << QStringList{QStringLiteral("--library <FILE>")};
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                             << QStringList{QStringLiteral(" 0.")};
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--librari")} << 1
+                                    << QStringList{QStringLiteral("Unknown option 'librari'")};
+    QTest::newRow("relative path")
+        << QStringList{QStringLiteral("--library"), QStringLiteral("lib/../lib/lacking.so")} << -1
+        << QStringList{QStringLiteral("\"%1/lib/lacking.so\""), QStringLiteral("\"DllInit\""),
+                       QStringLiteral("(--library)")};
+    QTest::newRow("other width, Qt's own option kept")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                       QStringLiteral("--library=wide32.so")}
+        << -1
+        << QStringList{QStringLiteral("it is a 32-bit library, and this panel is 64-bit"),
+                       QStringLiteral("use the i386 build of the panel")};
+  }
+
+  void commandLineNamesTheLibraryOrAnswers()
+  {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, parts);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("lib")));
+    QVERIFY(QFile::copy(QStringLiteral(LACKING_LIBRARY),
+                        dir.filePath(QStringLiteral("lib/lacking.so"))));
+    QFile wide(dir.filePath(QStringLiteral("wide32.so")));
+    QVERIFY(wide.open(QIODevice::WriteOnly));
+    wide.write(QByteArray("\x7f"
+                          "ELF\x01\x01\x01",
+                          7) +
+               QByteArray(64, '\0'));
+    wide.close();
+
+    QStringList expected;
+    for (const QString &part : parts)
+      expected << (part.contains(QStringLiteral("%1")) ? part.arg(dir.path()) : part);
+    const auto allIn = [&expected](const QString &output) {
+      return std::all_of(expected.begin(), expected.end(),
+                         [&output](const QString &part) { return output.contains(part); });
+    };
+
+    QProcess panel;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    panel.setProcessEnvironment(environment);
+    panel.setWorkingDirectory(dir.path());
+    panel.start(QStringLiteral(PANEL), arguments);
+    QString output;
+    if (status < 0) {
+      panel.setReadChannel(QProcess::StandardError);
+      while (!allIn(output) && panel.waitForReadyRead(30000))
+        output += QString::fromLocal8Bit(panel.readAllStandardError());
+      QCOMPARE(panel.state(), QProcess::Running);
+      panel.kill();
+      panel.waitForFinished();
+    } else {
+      QVERIFY(panel.waitForFinished(60000));
+      QCOMPARE(panel.exitCode(), status);
+      output = QString::fromLocal8Bit(panel.readAllStandardOutput() + panel.readAllStandardError());
+    }
+    QVERIFY2(allIn(output),
+             qPrintable(expected.join(QLatin1Char('\n')) + QStringLiteral("\nin:\n") + output));
   }
 };
 
