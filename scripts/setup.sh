@@ -18,6 +18,10 @@ packages=(
 if [ -d /var/cache/bridge-panel/qt6-mingw-x64 ]; then
   packages+=(g++-mingw-w64-x86-64-posix wine wine64 zip unzip xdotool x11-apps netpbm)
 fi
+# The Windows installers (scripts/make-installer.sh), for either leg.
+if [ -d /var/cache/bridge-panel/qt6-mingw-x64 ] || [ -d /var/cache/bridge-panel/qt6-mingw-x86 ]; then
+  packages+=(nsis)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
