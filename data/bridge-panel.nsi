@@ -41,6 +41,7 @@ InstallDir "${PROGRAM_FILES}\${NAME}"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 ManifestDPIAware true
+BrandingText "${NAME} ${VERSION}"
 
 VIProductVersion "${FILE_VERSION}"
 VIAddVersionKey "ProductName" "${NAME}"
@@ -88,7 +89,7 @@ FunctionEnd
 
 ; The second Start-menu entry: the panel bound to the user's own library (--library "path").
 Function LibraryPage
-  !insertmacro MUI_HEADER_TEXT "Your own bridge library" \
+  !insertmacro MUI_HEADER_TEXT "Your own bridge library (optional)" \
     "A second Start-menu entry that starts the panel on your library."
   nsDialogs::Create 1018
   Pop $0

@@ -74,6 +74,8 @@ for expected in "DisplayName=Bridge Panel ($width)" "Publisher=The bridge panel 
   [ "$(value "${expected%%=*}")" = "${expected#*=}" ] ||
     fail "${expected%%=*} is \"$(value "${expected%%=*}")\", not \"${expected#*=}\""
 done
+# As the system's list of programs shows it.
+"$wine" uninstaller --list | grep -qF "Bridge Panel ($width)" || fail "not in the list of programs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(value DisplayVersion)" = "$version" ] || fail "DisplayVersion is not $version"
 bytes=$(find "$folder" -type f -printf '%s+' | sed 's/+$//')

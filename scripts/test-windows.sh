@@ -137,3 +137,6 @@ sleep 1
 shot devicechange-4
 kill "$panel" 2>/dev/null || true
 echo "windows-x64: screenshots in $run: started.png, dllstart.png, devicechange-1.png, devicechange-4.png"
+
+# --- the installer, made from the zip's folder, installed and uninstalled in a clean prefix
+scripts/test-installer.sh x64
