@@ -31,6 +31,7 @@ Unicode true
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include WordFunc.nsh
 !include LogicLib.nsh
 !include nsDialogs.nsh
 !include "${FILES}"
@@ -72,7 +73,10 @@ Page custom LibraryPage LibraryPageLeave
 Function .onInit
   SetShellVarContext all
   SetRegView ${REG_VIEW}
+  ; Without quotes, so that /LIBRARY="C:\a b\x.dll" and "/LIBRARY=C:\a b\x.dll" (as PowerShell
+  ; passes it) both give the path: the value runs up to the next option.
   ${GetParameters} $0
+  ${WordReplace} $0 '"' "" "+" $0
   ClearErrors
   ${GetOptions} $0 "/LIBRARY=" $Library
   ${If} ${Errors}

@@ -46,6 +46,10 @@ cp "$build/bridge-sim.dll" "$drive/Their Library/their-bridge.dll"
 library='C:\Their Library\their-bridge.dll'
 
 echo "== silent install"
+# A library that is not there: no install, rather than a Start-menu entry that cannot work.
+! "$wine" "$setup" /S '/LIBRARY=C:\Nowhere\their-bridge.dll' || fail "installed for a missing library"
+"$wineserver" -w
+[ ! -e "$drive/Program Files/Bridge Panel" ] || fail "installed for a missing library"
 # From a batch file, so that the installer gets the command line as a user types it: wine
 # would quote a whole argument that holds a space.
 printf '@"%s" /S /LIBRARY="%s"\r\n' "$("$wine" winepath -w "$setup" 2>/dev/null)" "$library" >"$drive/install.bat"
@@ -78,8 +82,8 @@ done
 "$wine" uninstaller --list | grep -qF "Bridge Panel ($width)" || fail "not in the list of programs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(value DisplayVersion)" = "$version" ] || fail "DisplayVersion is not $version"
-bytes=$(find "$folder" -type f -printf '%s+' | sed 's/+$//')
-[ $(($(value EstimatedSize))) -eq $(((bytes) / 1024)) ] || fail "EstimatedSize is not the files' KiB"
+kib=$(find "$folder" -type f -printf '%s\n' | awk '{ bytes += $1 } END { print int(bytes / 1024) }')
+[ $(($(value EstimatedSize))) -eq "$kib" ] || fail "EstimatedSize is not the files' $kib KiB"
 
 echo "== the installed panel from its Start-menu entry"
 "$wine" start /unix "$menu/$shortcut.lnk" >"$run/panel.log" 2>&1
@@ -103,6 +107,7 @@ echo "== silent uninstall"
 quiet=$(value QuietUninstallString)
 [[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString is not \"program\" arguments"
 # The uninstaller goes on from a copy in the temporary folder: wait for every process.
+# shellcheck disable=SC2086 # its arguments, one a word
 "$wine" "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} || fail "the silent uninstall failed"
 "$wineserver" -w
 ! "$wine" reg query "$key" >/dev/null 2>&1 || fail "the uninstall key is left"
