@@ -13,12 +13,14 @@ Unicode true
   !define REG_VIEW 64
   !define WIDTH "64-bit"
   !define SHORTCUT "Bridge Panel"
+  !define OWN_SHORTCUT "Bridge Panel (own library)"
 !else if "${ARCH}" == "x86"
   Target x86-unicode
   !define PROGRAM_FILES "$PROGRAMFILES"
   !define REG_VIEW 32
   !define WIDTH "32-bit"
   !define SHORTCUT "Bridge Panel (32-bit)"
+  !define OWN_SHORTCUT "Bridge Panel (32-bit, own library)"
 !else
   !error "ARCH is x64 or x86"
 !endif
@@ -27,7 +29,7 @@ Unicode true
 !define PUBLISHER "The bridge panel developers"
 ; Both installers' keys apart, so that a 64-bit Windows can hold both panels.
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\BridgePanel-${ARCH}"
-!define OWN_LIBRARY_SHORTCUT "$SMPROGRAMS\${SHORTCUT} (own library).lnk"
+!define OWN_LIBRARY_SHORTCUT "$SMPROGRAMS\${OWN_SHORTCUT}.lnk"
 
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -98,7 +100,7 @@ Function LibraryPage
   nsDialogs::Create 1018
   Pop $0
   ${NSD_CreateLabel} 0 0 100% 48u "Choose the library DLL that the entry \
-$\"${SHORTCUT} (own library)$\" binds. It must be a ${WIDTH} DLL. Leave the field empty for \
+$\"${OWN_SHORTCUT}$\" binds. It must be a ${WIDTH} DLL. Leave the field empty for \
 no such entry: $\"${SHORTCUT}$\" always starts the panel on the virtual chip."
   Pop $0
   ${NSD_CreateFileRequest} 0 54u 80% 13u "$Library"

@@ -11,8 +11,14 @@ cd "$(dirname "$0")/.."
 [ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s '-screen 0 1280x900x24 -nolisten tcp' "$0" "$@"
 arch=${1:-x64}
 case $arch in
-  x64) wine=/usr/lib/wine/wine64 winearch=win64 shortcut="Bridge Panel" ;;
-  x86) wine=/usr/lib/wine/wine winearch=win32 shortcut="Bridge Panel (32-bit)" ;;
+  x64)
+    wine=/usr/lib/wine/wine64 winearch=win64 width=64-bit
+    shortcut="Bridge Panel" own="Bridge Panel (own library)"
+    ;;
+  x86)
+    wine=/usr/lib/wine/wine winearch=win32 width=32-bit
+    shortcut="Bridge Panel (32-bit)" own="Bridge Panel (32-bit, own library)"
+    ;;
   *) echo "usage: $0 [x64|x86]" >&2; exit 2 ;;
 esac
 wineserver=/usr/lib/wine/wineserver
@@ -62,14 +68,13 @@ diff <(cd "$build/zip/bridge-panel-windows-$arch" && { find . -type f; echo ./un
   <(cd "$folder" && find . -type f | sort) || fail "the installed files are not the zip's"
 [ -f "$menu/$shortcut.lnk" ] || fail "no Start-menu entry \"$shortcut\""
 # A shortcut keeps its arguments in UTF-16, after their length.
-strings -el "$menu/$shortcut (own library).lnk" | grep -qF -e "--library \"$library\"" ||
+strings -el "$menu/$own.lnk" | grep -qF -e "--library \"$library\"" ||
   fail "the Start-menu entry for the own library does not bind $library"
 
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BridgePanel-'$arch
 "$wine" reg query "$key" >"$run/key.txt" 2>&1 || fail "no uninstall key $key"
 tr -d '\r' <"$run/key.txt" >"$run/key" && mv "$run/key" "$run/key.txt"
 value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" "$run/key.txt"; }
-width=$([ "$arch" = x64 ] && echo 64-bit || echo 32-bit)
 location='C:\Program Files\Bridge Panel'
 for expected in "DisplayName=Bridge Panel ($width)" "Publisher=The bridge panel developers" \
   "InstallLocation=$location" "DisplayIcon=$location\\bridge-panel.exe,0" \
