@@ -12,6 +12,7 @@ Unicode true
   !define PROGRAM_FILES "$PROGRAMFILES64"
   !define REG_VIEW 64
   !define WIDTH "64-bit"
+  !define OTHER_WIDTH "32-bit"
   !define SHORTCUT "Bridge Panel"
   !define OWN_SHORTCUT "Bridge Panel (own library)"
 !else if "${ARCH}" == "x86"
@@ -19,6 +20,7 @@ Unicode true
   !define PROGRAM_FILES "$PROGRAMFILES"
   !define REG_VIEW 32
   !define WIDTH "32-bit"
+  !define OTHER_WIDTH "64-bit"
   !define SHORTCUT "Bridge Panel (32-bit)"
   !define OWN_SHORTCUT "Bridge Panel (32-bit, own library)"
 !else
@@ -62,7 +64,7 @@ Var LibraryField
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "This installs the ${WIDTH} panel for all users of this computer, \
 with a Start-menu entry.$\r$\n$\r$\nA ${WIDTH} panel loads only ${WIDTH} bridge libraries: \
-for a 32-bit library take the 32-bit installer.$\r$\n$\r$\n$_CLICK"
+for a ${OTHER_WIDTH} library take the ${OTHER_WIDTH} installer.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom LibraryPage LibraryPageLeave
