@@ -28,6 +28,10 @@ if [ -d /var/cache/bridge-panel/qt6-mingw-x86 ] && "$(dirname "$0")/runs-32-bit.
   dpkg --print-foreign-architectures | grep -qx i386 || "${as_root[@]}" dpkg --add-architecture i386
   packages+=(g++-mingw-w64-i686-posix wine32:i386 "${windows[@]}")
 fi
+# The Windows installers (scripts/make-installer.sh), for either leg.
+if [ -d /var/cache/bridge-panel/qt6-mingw-x64 ] || [ -d /var/cache/bridge-panel/qt6-mingw-x86 ]; then
+  packages+=(nsis)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -221,3 +221,5 @@ make_zip
 unpack_zip
 check_zip_panel
 check_chosen_library
+# The installer, made from the zip's folder, installed and uninstalled in a clean prefix.
+scripts/test-installer.sh "$arch"
