@@ -121,6 +121,23 @@ void PressOn(QTableWidget *grid, QKeySequence::StandardKey key)
   QTest::keyClick(grid, Qt::Key(sequence[0].key()), sequence[0].keyboardModifiers());
 }
 
+// Ctrl+V at that cell of a send grid whose every data cell holds "old"; answers the texts of
+// the boxes it showed.
+std::vector<QString> PasteOverOld(TForm1 &form, int row, int column, const QString &clipboard)
+{
+  form.show();
+  ShowTab(form, "TabSheet9");
+  QTableWidget *grid = Grid(form, SendGrid);
+  for (int r = 1; r <= 1024; ++r)
+    SetCell(form, SendGrid, r, 1, "old");
+  grid->setFocus();
+  grid->setCurrentCell(row, column);
+  QGuiApplication::clipboard()->setText(clipboard);
+  ErrorBoxCatcher boxes;
+  PressOn(grid, QKeySequence::Paste);
+  return boxes.texts;
+}
+
 } // namespace
 
 class TstI2cTab : public QObject {
@@ -733,17 +750,8 @@ private slots:
     QFETCH(int, first);
     QFETCH(QStringList, cells);
     TForm1 form;
-    form.show();
-    ShowTab(form, "TabSheet9");
+    QVERIFY(PasteOverOld(form, row, column, clipboard).empty());
     QTableWidget *grid = Grid(form, SendGrid);
-    for (int r = 1; r <= 1024; ++r)
-      SetCell(form, SendGrid, r, 1, "old");
-    grid->setFocus();
-    grid->setCurrentCell(row, column);
-    QGuiApplication::clipboard()->setText(clipboard);
-    ErrorBoxCatcher boxes;
-    PressOn(grid, QKeySequence::Paste);
-    QVERIFY(boxes.texts.empty());
     QStringList expected = QStringList(first - 1, "old") + cells;
     expected += QStringList(1024 - expected.size(), "old");
     QCOMPARE(Column(form, SendGrid, 1), expected);
@@ -774,17 +782,7 @@ private slots:
     QFETCH(QString, clipboard);
     QFETCH(QString, reason);
     TForm1 form;
-    form.show();
-    ShowTab(form, "TabSheet9");
-    QTableWidget *grid = Grid(form, SendGrid);
-    for (int r = 1; r <= 1024; ++r)
-      SetCell(form, SendGrid, r, 1, "old");
-    grid->setFocus();
-    grid->setCurrentCell(1, 1);
-    QGuiApplication::clipboard()->setText(clipboard);
-    ErrorBoxCatcher boxes;
-    PressOn(grid, QKeySequence::Paste);
-    QCOMPARE(boxes.texts, std::vector<QString>({reason}));
+    QCOMPARE(PasteOverOld(form, 1, 1, clipboard), std::vector<QString>({reason}));
     QCOMPARE(Column(form, SendGrid, 1), QStringList(1024, "old"));
   }
 
