@@ -108,13 +108,17 @@ QString BindBridge(const QString &file)
   const QString path = onLoaderPath ? file : QFileInfo(file).absoluteFilePath();
   if (!onLoaderPath && !QFileInfo::exists(path))
     return Failure(file, QStringLiteral("no such file"));
-  if (const int bits = onLoaderPath ? 0 : LibraryBits(path); bits && bits != PanelBits)
-    return Failure(file, OtherWidth(bits));
 
   QString reason;
   LoadedLibrary library;
-  if (!OpenLibrary(path, library, reason))
+  if (!OpenLibrary(path, library, reason)) {
+    // The header is read only once the loader has refused the file, and only from a regular
+    // file: opening a FIFO would wait for a writer.
+    if (const int bits = onLoaderPath || !QFileInfo(path).isFile() ? 0 : LibraryBits(path);
+        bits && bits != PanelBits)
+      return Failure(file, OtherWidth(bits));
     return Failure(file, reason);
+  }
 
   // Bind into a copy so that the panel never runs with a half-bound table.
   BridgeTable table;
