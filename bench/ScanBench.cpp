@@ -74,8 +74,7 @@ void EscapeStopsScan(benchmark::State &state)
     QElapsedTimer stopping;
     stopping.start();
     QTest::keyClick(&form, Qt::Key_Escape);
-    while (button->text() != QLatin1String("Scan_I2C_Bus"))
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    WaitForScanEnd(button);
     state.SetIterationTime(static_cast<double>(stopping.nsecsElapsed()) / 1e9);
   }
   if (Text(form, "Edit_Scan_Res2") != QStringLiteral("Stopped"))

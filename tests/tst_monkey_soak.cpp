@@ -164,8 +164,7 @@ private:
     ++clicks;
     // The scan's answers come once the window has run.
     if (button->text() == QLatin1String("Stop_Scan"))
-      while (button->text() != QLatin1String("Scan_I2C_Bus"))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      WaitForScanEnd(button);
     if (catcher_.texts.size() != boxesBefore) {
       ++boxes;
       QVERIFY2(catcher_.texts.back().endsWith(QStringLiteral(" ist kein gültiger Integerwert.")),

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QString>
+#include <QThread>
 #include <QWidget>
 
 // The child of that object name and type; a missing one ends the program, since every
@@ -38,12 +39,21 @@ inline void Click(QWidget &form, const char *button)
 
 // Clicks Scan_I2C_Bus and lets the window run until the scan has ended: the probes run on a
 // thread of their own and the button reads Scan_I2C_Bus again once the answers are shown.
+// Runs the window until a scan started with that button has ended. It polls: under wine an
+// event posted from the scan's thread does not wake a waiting event loop.
+inline void WaitForScanEnd(QPushButton *button)
+{
+  while (button->text() != QLatin1String("Scan_I2C_Bus")) {
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+  }
+}
+
 inline void ScanBus(QWidget &form)
 {
   auto *button = Child<QPushButton>(form, "Button_Scan_I2C_Bus");
   button->click();
-  while (button->text() != QLatin1String("Scan_I2C_Bus"))
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  WaitForScanEnd(button);
 }
 
 // Input fields are light green (colour 8454016); result fields keep the default colour.
