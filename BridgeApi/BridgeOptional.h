@@ -11,19 +11,19 @@
 
 // X(name, parameter list, argument list), each row with its contract.
 #define BRIDGE_OPTIONAL_FUNCTIONS(X)                                                               \
-  /* The report of the last DllInit and the last save: lines of tab-separated fields, the */      \
-  /* first field a kind below. Fills at most size-1 bytes and a zero; answers the length of */    \
-  /* the whole report (a null text or a size of 0 asks for the length alone). */                  \
+  /* The report of the last DllInit and the last save: lines of tab-separated fields, the */       \
+  /* first field a kind below. Fills at most size-1 bytes and a zero; answers the length of */     \
+  /* the whole report (a null text or a size of 0 asks for the length alone). */                   \
   X(BridgeReport, (char *text, int32_t size), (text, size))                                        \
-  /* Chooses the adapter for this run, as a report's choice line names it (key and value); */     \
-  /* the next DllInit starts on it. 0 taken, ErrInvalidParameter refused. */                      \
+  /* Chooses the adapter for this run, as a report's choice line names it (key and value); */      \
+  /* the next DllInit starts on it. 0 taken, ErrInvalidParameter refused. */                       \
   X(BridgeChooseAdapter, (const char *key, const char *value), (key, value))                       \
-  /* Stores that choice so that later starts make it too; 0 saved, else the library's code. */    \
-  /* Its words on where it was saved, or why not, are in the report's save line. */               \
+  /* Stores that choice so that later starts make it too; 0 saved, else the library's code. */     \
+  /* Its words on where it was saved, or why not, are in the report's save line. */                \
   X(BridgeSaveChoice, (const char *key, const char *value), (key, value))                          \
-  /* One transfer to address: the first writeCount bytes of writeData (1..I2cTransferMax), */     \
-  /* a repeated start, then readCount bytes into readData (1..I2cTransferMax). Ranges and */      \
-  /* codes as WriteI2cData and ReadI2cData; ErrNotSupported when the adapter cannot. */           \
+  /* One transfer to address: the first writeCount bytes of writeData (1..I2cTransferMax), */      \
+  /* a repeated start, then readCount bytes into readData (1..I2cTransferMax). Ranges and */       \
+  /* codes as WriteI2cData and ReadI2cData; ErrNotSupported when the adapter cannot. */            \
   X(BridgeWriteRead,                                                                               \
     (uint8_t address, uint8_t * writeData, int32_t writeCount, uint8_t * readData,                 \
      int32_t readCount, int32_t speed),                                                            \

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 BridgeTable Bridge;
+BridgeOptionalTable BridgeOptional;
 
 namespace {
 
@@ -139,8 +140,16 @@ QString BindBridge(const QString &file)
         .arg(missing.join(QStringLiteral(", ")));
   }
 
+  BridgeOptionalTable optional;
+#define BRIDGE_RESOLVE_OPTIONAL(name, params, args)                                                \
+  optional.name = reinterpret_cast<decltype(optional.name)>(                                       \
+      LibraryFunction(library, #name, BRIDGE_STACK_BYTES(params)));
+  BRIDGE_OPTIONAL_FUNCTIONS(BRIDGE_RESOLVE_OPTIONAL)
+#undef BRIDGE_RESOLVE_OPTIONAL
+
   // The library stays loaded for the rest of the run.
   Bridge = table;
+  BridgeOptional = optional;
   bound = library;
   return QString();
 }

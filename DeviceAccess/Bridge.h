@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BridgeFunctions.h"
+#include "BridgeOptional.h"
 #include "LoadedLibrary.h"
 
 #include <QString>
@@ -16,6 +17,16 @@ struct BridgeTable {
 };
 
 extern BridgeTable Bridge;
+
+// The functions the bound library offers beyond the 53 (BridgeOptional.h); null where it has
+// none. Filled with Bridge by BindBridge; tests put fakes into it.
+struct BridgeOptionalTable {
+#define BRIDGE_OPTIONAL_MEMBER(name, params, args) int32_t(BRIDGE_CALL *name) params = nullptr;
+  BRIDGE_OPTIONAL_FUNCTIONS(BRIDGE_OPTIONAL_MEMBER)
+#undef BRIDGE_OPTIONAL_MEMBER
+};
+
+extern BridgeOptionalTable BridgeOptional;
 
 // Where a library name is looked for: a relative name in the executable's own folder first,
 // then in the installed panel's private library folder (../lib/bridge-panel); an absolute
