@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ErrorBox.h"
+#include "ScreenPlacement.h"
 #include "ui_Unit1.h"
 
 #include <QFont>
@@ -17,11 +18,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
-
-#include <algorithm>
 
 #include <limits>
 
@@ -176,14 +173,6 @@ void TForm1::SetupReadableReachable()
   pageMargins = size() - ui->PageControl1->size();
 }
 
-QMargins TForm1::Frame() const
-{
-  // While the frame is being made, a platform may report sides below zero.
-  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  return {std::max(frame.left(), 0), std::max(frame.top(), 0), std::max(frame.right(), 0),
-          std::max(frame.bottom(), 0)};
-}
-
 void TForm1::PlaceOnScreen()
 {
   // Asked before the window is made, which may put it on the primary screen.
@@ -192,69 +181,9 @@ void TForm1::PlaceOnScreen()
     return;
   // Made first, the window knows the frame that its platform adds, as far as it is known yet.
   create();
-  const QRect area = screen->availableGeometry();
-  knownFrame = Frame();
-  resize(size().boundedTo(area.size().shrunkBy(knownFrame)));
-  QRect placed = geometry().marginsAdded(knownFrame);
-  placed.moveCenter(area.center());
-  move(placed.topLeft());
-
-  if (screenWatch.isEmpty()) {
-    // A window manager frames the window after it is shown, and tells only the platform window.
-    windowHandle()->installEventFilter(this);
-    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen *screen) {
-      WatchScreen(screen);
-      KeepFrameOnScreenSoon();
-    });
-    WatchScreen(windowHandle()->screen());
-  }
-}
-
-void TForm1::WatchScreen(QScreen *screen)
-{
-  for (const QMetaObject::Connection &connection : std::as_const(screenWatch))
-    disconnect(connection);
-  screenWatch.clear();
-  if (!screen)
-    return;
-  screenWatch << connect(screen, &QScreen::availableGeometryChanged, this,
-                         &TForm1::KeepFrameOnScreenSoon)
-              << connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-                         &TForm1::KeepFrameOnScreenSoon)
-              << connect(screen, &QScreen::physicalDotsPerInchChanged, this,
-                         &TForm1::KeepFrameOnScreenSoon);
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-  if (watched == windowHandle() &&
-      (event->type() == QEvent::Expose || event->type() == QEvent::Move ||
-       event->type() == QEvent::Resize) &&
-      Frame() != knownFrame)
-    KeepFrameOnScreenSoon();
-  return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::KeepFrameOnScreenSoon()
-{
-  QTimer::singleShot(0, this, &TForm1::KeepFrameOnScreen);
-}
-
-void TForm1::KeepFrameOnScreen()
-{
-  if (!screen() || !isVisible() || isMaximized() || isFullScreen())
-    return;
-  const QRect area = screen()->availableGeometry();
-  knownFrame = Frame();
-  if (area.contains(geometry().marginsAdded(knownFrame)))
-    return;
-  QRect placed(geometry().topLeft(), size().boundedTo(area.size().shrunkBy(knownFrame)));
-  placed = placed.marginsAdded(knownFrame);
-  placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() + 1 - placed.width()));
-  placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() + 1 - placed.height()));
-  // Size and place of the window itself in one request, which a window manager honours
-  // whatever gravity it last read.
-  setGeometry(placed.marginsRemoved(knownFrame));
+  if (!placement)
+    placement = new ScreenPlacement(this);
+  placement->PlaceOnScreen(*screen);
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
