@@ -123,8 +123,8 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
-  // Result texts that can be read, texts of any length, a visible keyboard focus, the
-  // panel's icon, and sheets whose contents scroll when the window is small.
+  // Result texts that can be read, texts of any length, the panel's icon, and every control
+  // reached from the keyboard (Reachability.h).
   void SetupReadableReachable();
 
   // Connects a button's click to its handler through the guard of RunGuarded.
