@@ -164,11 +164,12 @@ void LinuxBridge::OpenGpio()
     const int error = errno;
     gpioState_ = GpioError(error);
     report_.gpioReason = described + ": " + std::strerror(error);
-    if (error == EBUSY)
+    if (error == EBUSY) {
       for (const std::string &note : HeldLines(chip, lineOffsets_, chosen->devnode))
         Note(note);
-    else
+    } else {
       Note(report_.gpioReason);
+    }
     return;
   }
   gpioLines_ = Fd(request.fd);
