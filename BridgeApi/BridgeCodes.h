@@ -10,7 +10,20 @@
 
 namespace bridge {
 
-// Result codes.
+// Result codes: 0 or more is success (a getter answers the value it read), below 0 a fault.
+// Every code a bridge library answers is explained here, once; the READMEs point here, and
+// each library's README says when it answers which.
+//    0  done
+//   -1  not initialised: a call before DllInit (press DLLStart first)
+//   -2  the device or the kernel refused or failed the command
+//   -3  not supported by this adapter or library (ErrNotSupported, BridgeOptional.h)
+//   -4  an argument outside its range below, or a null buffer; checked before anything is sent
+//   -5  no I2C slave acknowledged the address
+//   -6  the virtual chip's stopped transfer (SimCodes.h); never answered
+//   -7  the Linux library: no adapter matches the choice, or it is gone (LinuxCodes.h)
+//   -8  the Linux library: a device node or attribute the user may not open (LinuxCodes.h)
+// The panel's own answer to a typed text that fails the input check is -66 with "NoHEX"
+// (DeviceAccess/Conventions.h); nothing is called then.
 inline constexpr int32_t Ok = 0;
 inline constexpr int32_t ErrNotInitialised = -1; // a call before DllInit
 inline constexpr int32_t ErrCommandFailed = -2;  // the device refused or failed the command

@@ -36,6 +36,7 @@ const Setter Setters[] = {
 
 void SimpleSetter(benchmark::State &state, const Setter &setter)
 {
+  NullBridge::Install();
   QString code, status;
   for (auto _ : state) {
     setter.call(code, status);
@@ -45,6 +46,7 @@ void SimpleSetter(benchmark::State &state, const Setter &setter)
 
 void SetGpPinConfig(benchmark::State &state)
 {
+  NullBridge::Install();
   const PinTexts designations = {u"0"_s, u"1"_s, u"$2"_s, u"3"_s};
   const PinTexts directions = {u"0"_s, u"1"_s, u"0"_s, u"$1"_s};
   const PinTexts values = {u"1"_s, u"0"_s, u"1"_s, u"0"_s};
@@ -57,6 +59,7 @@ void SetGpPinConfig(benchmark::State &state)
 
 void GetGpPinConfig(benchmark::State &state)
 {
+  NullBridge::Install();
   PinTexts designations, directions, values;
   QString code, status;
   for (auto _ : state) {
@@ -68,6 +71,7 @@ void GetGpPinConfig(benchmark::State &state)
 // 1024 entries, decimal and hexadecimal by turns.
 void WriteI2cData(benchmark::State &state)
 {
+  NullBridge::Install();
   static I2C_Data_Texts data;
   for (int i = 0; i < I2C_Transfer_Limit; ++i)
     data[i] = i % 2 ? QStringLiteral("$%1").arg(i & 0xFF, 0, 16) : QString::number(i & 0xFF);
@@ -80,6 +84,7 @@ void WriteI2cData(benchmark::State &state)
 
 void ReadI2cData(benchmark::State &state)
 {
+  NullBridge::Install();
   static I2C_Data_Texts data;
   QString code, status;
   for (auto _ : state) {
@@ -88,22 +93,16 @@ void ReadI2cData(benchmark::State &state)
   }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
-{
-  NullBridge::Install();
+// The setters from their table, registered before main as BENCHMARK registers the others.
+const bool SettersRegistered = [] {
   for (const Setter &setter : Setters)
     benchmark::RegisterBenchmark(setter.name, SimpleSetter, setter);
-  benchmark::RegisterBenchmark("Set_GP_Pin_Config", SetGpPinConfig);
-  benchmark::RegisterBenchmark("Get_GP_Pin_Config", GetGpPinConfig);
-  benchmark::RegisterBenchmark("Write_I2C_Data/1024", WriteI2cData);
-  benchmark::RegisterBenchmark("Read_I2C_Data/1024", ReadI2cData);
+  return true;
+}();
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK(SetGpPinConfig)->Name("Set_GP_Pin_Config");
+BENCHMARK(GetGpPinConfig)->Name("Get_GP_Pin_Config");
+BENCHMARK(WriteI2cData)->Name("Write_I2C_Data/1024");
+BENCHMARK(ReadI2cData)->Name("Read_I2C_Data/1024");
+
+} // namespace

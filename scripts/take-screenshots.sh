@@ -7,12 +7,7 @@ scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default --target panel-screenshots bridge-sim linux-panel-screenshot
 mkdir -p docs
-# Qt wants a private runtime folder and warns without one (root on a bare machine has none).
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d) # mode 0700
-  export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fi
+source scripts/runtime-dir.sh
 xvfb-run -a -s "-screen 0 1280x800x24" build/default/panel-screenshots docs
 xvfb-run -a -s "-screen 0 1280x800x24" umockdev-wrapper build/default/linux-panel-screenshot \
   docs/linux-no-adapter.png

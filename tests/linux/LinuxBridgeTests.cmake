@@ -33,10 +33,9 @@ set_target_properties(linux-bridge-tests PROPERTIES CROSSCOMPILING_EMULATOR "${u
 gtest_discover_tests(linux-bridge-tests DISCOVERY_MODE PRE_TEST)
 
 # The panel's window on libbridge-linux.so under the fake, offscreen.
-add_executable(tst_linux_panel linux/tst_linux_panel.cpp WindowTestSupport.h)
+add_executable(tst_linux_panel linux/tst_linux_panel.cpp support/WindowTestSupport.h)
 target_link_libraries(tst_linux_panel PRIVATE panel-window fake-bridge form-access linux-fake-adapter
   Qt6::Test)
-target_include_directories(tst_linux_panel PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(tst_linux_panel PRIVATE ${LIBRARY_PATHS}
   LINUX_LIBRARY="$<TARGET_FILE:bridge-linux>")
 set_target_properties(tst_linux_panel PROPERTIES AUTOMOC ON)

@@ -8,7 +8,7 @@ set -euo pipefail
 fs=$1 probe=$2 library=$3 lacking=$4
 name=$(basename "$library")
 
-source "$(dirname "$0")/mounts.sh"
+source "$(dirname "$0")/../support/mounts.sh"
 
 # The library, then the probe, into a fresh folder.
 place()

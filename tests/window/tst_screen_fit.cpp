@@ -1,6 +1,6 @@
-// The window on screens of several sizes (the offscreen screens of tests/screens.json): where
-// the available area holds it, the stored size, centred; where not, inside the area, and every
-// control of every sheet can be scrolled into view.
+// The window on screens of several sizes (the offscreen screens of tests/support/screens.json):
+// where the available area holds it, the stored size, centred; where not, inside the area, and
+// every control of every sheet can be scrolled into view.
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
