@@ -180,7 +180,7 @@ void Read(const Buffer &buffer, const intptr_t *raw, std::string &bytes, uint32_
   bytes.append(data, length);
 }
 
-// Where each call's buffers are gathered before the line takes them; its storage stays.
+// Where each call's buffers are gathered; the line then takes it over.
 thread_local std::string scratch;
 
 void Store(Function function, const intptr_t *raw, int32_t result,
@@ -197,6 +197,9 @@ void Store(Function function, const intptr_t *raw, int32_t result,
   }
   Line *line;
   if (lines.size() < size_t(CallLogLimit)) {
+    // Grown by doubling, but never beyond the limit.
+    if (lines.size() == lines.capacity())
+      lines.reserve(std::min(std::max<size_t>(lines.capacity() * 2, 1024), size_t(CallLogLimit)));
     line = &lines.emplace_back();
   } else {
     line = &lines[oldest];
@@ -215,7 +218,8 @@ void Store(Function function, const intptr_t *raw, int32_t result,
     line->values[size_t(arg)] =
         signature.kinds[size_t(arg)] == Kind::Pointer ? raw[arg] != 0 : int32_t(raw[arg]);
   line->lengths = lengths;
-  line->bytes.assign(scratch);
+  // The oldest line's storage becomes the next call's scratch: no copy, no allocation.
+  line->bytes.swap(scratch);
   ++total;
 }
 
@@ -461,7 +465,8 @@ QStringList CallLogLine(qsizetype index)
 void ClearCallLog()
 {
   const std::lock_guard<std::mutex> lock(mutex);
-  lines.clear();
+  // Its memory too.
+  std::vector<Line>().swap(lines);
   oldest = 0;
   firstCaller += callers.size();
   callers.clear();
