@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
@@ -40,7 +41,7 @@ CallLogWindow::CallLogWindow(QWidget *parent)
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
   setModal(false);
-  resize(900, 420);
+  resize(1000, 420);
 
   view->setObjectName(QStringLiteral("CallLogView"));
   view->setModel(model);
@@ -50,7 +51,7 @@ CallLogWindow::CallLogWindow(QWidget *parent)
   view->setTextElideMode(Qt::ElideRight);
   view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
   view->horizontalHeader()->setStretchLastSection(true);
-  const int widths[] = {80, 220, 360, 60, 80};
+  const int widths[] = {90, 200, 380, 60, 60};
   for (int column = 0; column < int(std::size(widths)); ++column)
     view->setColumnWidth(column, widths[column]);
 
@@ -133,9 +134,9 @@ void CallLogWindow::Refresh()
   model->Refresh();
   if (atEnd)
     view->scrollToBottom();
-  count->setText(QStringLiteral("%1 lines; beyond %2 the oldest go.")
-                     .arg(model->rowCount())
-                     .arg(CallLogLimit));
+  const QLocale english(QLocale::English);
+  count->setText(QStringLiteral("%1 lines, at most %2: then the oldest go.")
+                     .arg(english.toString(model->rowCount()), english.toString(CallLogLimit)));
 }
 
 void CallLogWindow::CopySelected()
