@@ -2,7 +2,6 @@
 // Handlers are glue: read the row's fields, call one layer routine, write the answers.
 #pragma once
 
-#include <QMargins>
 #include <QWidget>
 
 #include <cstdint>
@@ -10,9 +9,9 @@
 
 class AdapterBox;
 class QPushButton;
-class QScreen;
 class QShortcut;
 class QThread;
+class ScreenPlacement;
 
 namespace Ui {
 class TForm1;
@@ -122,12 +121,10 @@ public slots:
 protected:
   // The page control keeps its stored margins to the window's edges.
   void resizeEvent(QResizeEvent *event) override;
-  // Notes a frame that the window manager added or changed.
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  // Result texts that can be read, texts of any length, a visible keyboard focus, the
-  // panel's icon, and sheets whose contents scroll when the window is small.
+  // Result texts that can be read, texts of any length, the panel's icon, and every control
+  // reached from the keyboard (Reachability.h).
   void SetupReadableReachable();
 
   // Connects a button's click to its handler through the guard of RunGuarded.
@@ -153,20 +150,8 @@ private:
   void StartBusScan(int32_t speed);
   void EndBusScan();
 
-  // Shrinks and moves the window as far as needed to bring its whole frame into the available
-  // area of its screen; a frame that already lies there is left alone.
-  void KeepFrameOnScreen();
-  // Watches the window's screen for changes of its area and scale.
-  void WatchScreen(QScreen *screen);
-  // KeepFrameOnScreen once the events in hand are handled.
-  void KeepFrameOnScreenSoon();
-  // What the window manager's frame adds on each side; nothing while it has not framed it.
-  QMargins Frame() const;
-
   std::unique_ptr<Ui::TForm1> ui;
-  // The frame the window had when it was last kept on the screen.
-  QMargins knownFrame;
-  QList<QMetaObject::Connection> screenWatch;
+  ScreenPlacement *placement = nullptr;
   // Window size minus page control size, as stored in the layout.
   QSize pageMargins;
   AdapterBox *adapterBox = nullptr;
