@@ -1,6 +1,7 @@
 #include "PanelStart.h"
 
 #include "Bridge.h"
+#include "CallLog.h"
 #include "DeviceMonitor.h"
 #include "Unit1.h"
 
@@ -102,6 +103,7 @@ int StartPanel(QApplication &app, const QString &bridgeName, const QString &chos
     box.exec();
     return 1;
   }
+  LogBridgeCalls();
 
   TForm1 form;
   if (!chosen.isEmpty())

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "CallLogRows.h"
+#include "CallLogWindow.h"
 #include "ErrorBox.h"
 #include "Reachability.h"
 #include "ScreenPlacement.h"
@@ -46,6 +48,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
   SetupInitialPinValuesTab();
   SetupDeviceOperationsTab();
   SetupI2cOperationsTab();
+  CallLogWindow::AddOpener(ui->PageControl1);
 
   EnterPressesButtons(this);
 }
@@ -103,9 +106,11 @@ void TForm1::resizeEvent(QResizeEvent *event)
 void TForm1::ConnectGuarded(QPushButton *button, void (TForm1::*handler)())
 {
   // While a scan runs, its own button alone reaches a handler: it stops the scan.
-  connect(button, &QPushButton::clicked, this, [this, handler] {
+  connect(button, &QPushButton::clicked, this, [this, button, handler] {
     if (busScan && handler != &TForm1::Button_Scan_I2C_BusClick)
       return;
+    LogCallsOf(button);
     RunGuarded(this, [this, handler] { (this->*handler)(); });
+    LogAnswerOf(button);
   });
 }

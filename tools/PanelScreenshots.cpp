@@ -1,7 +1,8 @@
 // Takes a picture of each of the panel's eight tabs on the simulated chip, after the
-// tab's reading buttons have been pressed, for the README.
+// tab's reading buttons have been pressed, and of the call log after that, for the README.
 // Usage: panel-screenshots <folder>
 #include "Bridge.h"
+#include "CallLog.h"
 #include "FormAccess.h"
 #include "Unit1.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -54,6 +56,27 @@ void TransferI2cBytes(QWidget &form)
   ScanBus(form);
 }
 
+// A few more clicks, so that the log ends with a write, reads, a text and bytes, then the log
+// window opened as the user opens it.
+QWidget *ShowCallLog(QWidget &form)
+{
+  SetText(form, "Edit_New_VID", "1209");
+  SetText(form, "Edit_New_PID", "0001");
+  // The memory's address pointer back to 0, then the bytes written before read again.
+  SetText(form, "Edit_Transm_Length", "1");
+  for (const char *button :
+       {"Button_Set_VID_PID", "Button_Get_VID_PID", "Button_Get_Manuf",
+        "Button_Get_Firmvare_Version", "Button_Write_I2C_Data", "Button_Read_I2C_Data"})
+    Click(form, button);
+  form.findChild<QToolButton *>("Button_Call_Log")->click();
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->objectName() == QStringLiteral("CallLogWindow")) {
+      QApplication::processEvents();
+      return window;
+    }
+  return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -70,6 +93,7 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "%s\n", qPrintable(failure));
     return 1;
   }
+  LogBridgeCalls();
 
   TForm1 form;
   form.show();
@@ -91,5 +115,12 @@ int main(int argc, char *argv[])
     }
     std::printf("%s\n", qPrintable(file));
   }
+  QWidget *log = ShowCallLog(form);
+  const QString file = folder.filePath(QStringLiteral("call-log.png"));
+  if (!log || !log->grab().save(file)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(file));
   return 0;
 }

@@ -2,6 +2,7 @@
 // the window is up, with the file its library was mapped from on standard output. Given files,
 // binds each in turn instead and prints what became of it.
 #include "Bridge.h"
+#include "CallLog.h"
 #include "MappedFile.h"
 #include "PanelStart.h"
 
@@ -19,8 +20,11 @@ void Print(const QString &text)
   std::fflush(stdout);
 }
 
+// The panel's start puts the call log's wrappers into the table; the library's own functions
+// stand behind them.
 QString BoundFile()
 {
+  UnlogBridgeCalls();
   return MappedFileAt(reinterpret_cast<void *>(Bridge.DllInit)).path;
 }
 
