@@ -1176,7 +1176,7 @@ TEST_P(Notes, SayWhatIsIgnoredAndWhy)
   EXPECT_NE(said.find(test.said), std::string::npos) << said;
   EXPECT_EQ(said.find('\x1b'), std::string::npos);
   std::vector<char> report(8192);
-  bridge.Report(report.data(), static_cast<int32_t>(report.size()));
+  bridge.BridgeReport(report.data(), static_cast<int32_t>(report.size()));
   EXPECT_NE(std::string(report.data()).find("note\t"), std::string::npos) << report.data();
 }
 
@@ -1303,14 +1303,14 @@ TEST(LinuxFake, UsbNodesAreNumberedAsUsbfsNumbersThem)
     EXPECT_EQ(fake::UsbNode(index), node) << index;
 }
 
-// The library's own two exports beside the 53: the report of the last start, and the saving
-// of a key.
+// The optional functions beside the 53: the report of the last start, and the saving of a
+// key.
 
-std::string ReportText(const LinuxBridge &bridge)
+std::string ReportText(LinuxBridge &bridge)
 {
-  const int32_t length = bridge.Report(nullptr, 0);
+  const int32_t length = bridge.BridgeReport(nullptr, 0);
   std::vector<char> text(static_cast<size_t>(length) + 1, '\x7f');
-  EXPECT_EQ(bridge.Report(text.data(), static_cast<int32_t>(text.size())), length);
+  EXPECT_EQ(bridge.BridgeReport(text.data(), static_cast<int32_t>(text.size())), length);
   EXPECT_EQ(text[static_cast<size_t>(length)], '\0');
   return text.data();
 }
@@ -1318,7 +1318,7 @@ std::string ReportText(const LinuxBridge &bridge)
 TEST_F(LinuxBridgeTest, BeforeAStartTheReportIsEmpty)
 {
   char text[8] = "xxxxxxx";
-  EXPECT_EQ(bridge.Report(text, sizeof text), 0);
+  EXPECT_EQ(bridge.BridgeReport(text, sizeof text), 0);
   EXPECT_STREQ(text, "");
 }
 
@@ -1332,6 +1332,15 @@ TEST_F(LinuxBridgeTest, ReportWithoutAnAdapter)
             "config\t" +
                 std::string(getenv("XDG_CONFIG_HOME")) +
                 "/bridge-panel/linux-bridge.conf\t\n"
+                "explain\tNo I2C adapter was found. Connect the adapter and wait for its driver "
+                "(lsusb lists the USB devices, /usr/sbin/i2cdetect -l the I2C buses), then press "
+                "DLLStart again.\n"
+                "explain\tThe keys BRIDGE_I2C (a bus number, /dev/i2c-N or the adapter's name) "
+                "and BRIDGE_USB (VVVV:PPPP or VVVV:PPPP:SERIAL) choose the adapter, from the "
+                "environment or from " +
+                std::string(getenv("XDG_CONFIG_HOME")) +
+                "/bridge-panel/linux-bridge.conf. Without them the library takes the one adapter "
+                "under a USB device.\n"
                 "note\tNo I2C adapter matches (none chosen: the one under a USB "
                 "device); choose one with BRIDGE_I2C or BRIDGE_USB. Adapters:\n"
                 "note\t  none\n");
@@ -1358,19 +1367,20 @@ TEST_F(LinuxBridgeTest, ReportOfTwoAdaptersBeforeAndAfterTheChoice)
   const std::string chosen = ReportText(bridge);
   EXPECT_EQ(chosen.rfind("result\t0\nadapter\t7\t", 0), 0u) << chosen;
   EXPECT_EQ(chosen.find("reason"), std::string::npos) << chosen;
-  EXPECT_NE(chosen.find("\nchosen\t8\nkey\tBRIDGE_I2C\t8\tenvironment\nconfig\t" +
-                        std::string(getenv("XDG_CONFIG_HOME")) +
-                        "/bridge-panel/linux-bridge.conf\t\n"
-                        "gpio\t-3\tno GPIO chip under the adapter's USB device\n"
-                        "iio\t-3\tno IIO device under the adapter's USB device\n"),
-            std::string::npos)
+  EXPECT_NE(
+      chosen.find("\nchosen\t8\nkey\tBRIDGE_I2C\t8\tenvironment\nconfig\t" +
+                  std::string(getenv("XDG_CONFIG_HOME")) +
+                  "/bridge-panel/linux-bridge.conf\t\n"
+                  "part\tGPIO (GP0 to GP3)\t-3\tno GPIO chip under the adapter's USB device\n"
+                  "part\tIIO (ADC and DAC)\t-3\tno IIO device under the adapter's USB device\n"),
+      std::string::npos)
       << chosen;
 
   // Cut to the buffer, zero-ended; the answer is the whole length.
   char cut[8];
-  EXPECT_EQ(bridge.Report(cut, sizeof cut), static_cast<int32_t>(chosen.size()));
+  EXPECT_EQ(bridge.BridgeReport(cut, sizeof cut), static_cast<int32_t>(chosen.size()));
   EXPECT_STREQ(cut, "result\t");
-  EXPECT_EQ(bridge.Report(cut, 0), static_cast<int32_t>(chosen.size()));
+  EXPECT_EQ(bridge.BridgeReport(cut, 0), static_cast<int32_t>(chosen.size()));
 }
 
 TEST_F(LinuxBridgeTest, ReportOfTheStandardAdapterWithAKeyFromTheFile)
@@ -1382,8 +1392,8 @@ TEST_F(LinuxBridgeTest, ReportOfTheStandardAdapterWithAKeyFromTheFile)
   EXPECT_NE(text.find("\nchosen\t7\nkey\tBRIDGE_GPIO\tfake-gpio:3,2,1,0\tfile\nconfig\t" +
                       std::string(getenv("XDG_CONFIG_HOME")) +
                       "/bridge-panel/linux-bridge.conf\t\n"
-                      "gpio\t0\t/dev/gpiochip2 lines 3,2,1,0\n"
-                      "iio\t0\tiio:device0 \"fake-adc\", 3 ADC channels\n"),
+                      "part\tGPIO (GP0 to GP3)\t0\t/dev/gpiochip2 lines 3,2,1,0\n"
+                      "part\tIIO (ADC and DAC)\t0\tiio:device0 \"fake-adc\", 3 ADC channels\n"),
             std::string::npos)
       << text;
 }
@@ -1494,7 +1504,7 @@ TEST_F(LinuxBridgeTest, APaddedSerialIsSavedAndMatchesItsAdapterAgain)
   fake.AddI2cAdapter(8, "Padded", fake.AddUsbDevice("1-2", padded));
   ASSERT_EQ(bridge.DllInit(), -7);
   EXPECT_NE(ReportText(bridge).find("\tPAD01  \n"), std::string::npos);
-  ASSERT_EQ(bridge.SaveKey("BRIDGE_USB", "1209:0001:PAD01  "), 0);
+  ASSERT_EQ(bridge.BridgeSaveChoice("BRIDGE_USB", "1209:0001:PAD01  "), 0);
   EXPECT_EQ(ConfigText(), "BRIDGE_USB=\"1209:0001:PAD01  \"\n");
   ASSERT_EQ(bridge.DllInit(), 0);
   EXPECT_EQ(ProbedNode(fake, bridge), "/dev/i2c-8");
@@ -1518,7 +1528,7 @@ TEST_F(LinuxBridgeTest, ASymlinkedFileStaysALinkAndItsTargetIsReplaced)
   ASSERT_EQ(symlink("../middle.conf", link.c_str()), 0);
   syncedFolders.clear();
 
-  ASSERT_EQ(bridge.SaveKey("BRIDGE_I2C", "7"), 0);
+  ASSERT_EQ(bridge.BridgeSaveChoice("BRIDGE_I2C", "7"), 0);
   struct stat status {};
   ASSERT_EQ(lstat(link.c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
@@ -1551,7 +1561,7 @@ TEST_F(LinuxBridgeTest, ASaveThatFailsSaysWhy)
   std::remove((folder + "/linux-bridge.conf").c_str());
   ASSERT_EQ(mkfifo((folder + "/linux-bridge.conf").c_str(), 0600), 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(bridge.SaveKey("BRIDGE_I2C", "7"), -2);
+  EXPECT_EQ(bridge.BridgeSaveChoice("BRIDGE_I2C", "7"), -2);
   const std::string stderrText = testing::internal::GetCapturedStderr();
   const std::string why =
       folder + "/linux-bridge.conf cannot be rewritten: it is not a regular file";
@@ -1634,7 +1644,7 @@ TEST_F(LinuxBridgeTest, TheReportExportDescribesTheLibrarysOwnStart)
   ASSERT_NE(library, nullptr) << dlerror();
   using Report = int32_t (*)(char *, int32_t);
   using Start = int32_t (*)();
-  const auto report = reinterpret_cast<Report>(dlsym(library, "LinuxBridgeReport"));
+  const auto report = reinterpret_cast<Report>(dlsym(library, "BridgeReport"));
   const auto start = reinterpret_cast<Start>(dlsym(library, "DllInit"));
   ASSERT_TRUE(report && start);
   char text[256] = "x";
@@ -1647,14 +1657,19 @@ TEST_F(LinuxBridgeTest, TheReportExportDescribesTheLibrarysOwnStart)
   dlclose(library);
 }
 
-// The Linux library exports the 53 functions of the list and its own two, nothing else.
-TEST(LinuxLibrary, ExportsTheListAndItsOwnTwo)
+// The Linux library exports the 53 functions of the list and the optional ones it has, nothing
+// else.
+TEST(LinuxLibrary, ExportsTheListAndItsOptionalOnes)
 {
-  std::set<std::string> expected = {"LinuxBridgeReport", "LinuxBridgeSaveKey"};
+  std::set<std::string> expected;
 #define LNX_TEST_NAME(name, params, args) expected.insert(#name);
+#define LNX_TEST_OPTIONAL(name, params, args) LNX_HAS_##name(LNX_TEST_NAME(name, params, args))
   BRIDGE_FUNCTIONS(LNX_TEST_NAME)
+  BRIDGE_OPTIONAL_FUNCTIONS(LNX_TEST_OPTIONAL)
+#undef LNX_TEST_OPTIONAL
 #undef LNX_TEST_NAME
-  ASSERT_EQ(expected.size(), static_cast<size_t>(BridgeFunctionCount) + 2);
+  EXPECT_TRUE(expected.count("BridgeReport") && expected.count("BridgeChooseAdapter") &&
+              expected.count("BridgeSaveChoice"));
   int status = -1;
   std::istringstream listed(
       RunTool({NM, "-D", "--defined-only", "--format=posix", LINUX_LIBRARY}, &status));
