@@ -15,8 +15,9 @@
   /* first field a kind below. Fills at most size-1 bytes and a zero; answers the length of */     \
   /* the whole report (a null text or a size of 0 asks for the length alone). */                   \
   X(BridgeReport, (char *text, int32_t size), (text, size))                                        \
-  /* Chooses the adapter for this run, as a report's choice line names it (key and value); */      \
-  /* the next DllInit starts on it. 0 taken, ErrInvalidParameter refused. */                       \
+  /* Chooses the adapter for this run, as a report's choice line names it (key and value): */      \
+  /* every later DllInit of this run starts on it, over the library's own settings; a null */      \
+  /* key drops the choice. 0 taken, ErrInvalidParameter refused. */                                \
   X(BridgeChooseAdapter, (const char *key, const char *value), (key, value))                       \
   /* Stores that choice so that later starts make it too; 0 saved, else the library's code. */     \
   /* Its words on where it was saved, or why not, are in the report's save line. */                \
@@ -43,13 +44,15 @@ inline constexpr const char *Reason = "reason";   // TEXT: why it failed, one se
 inline constexpr const char *Adapter = "adapter"; // ID NAME USBID SERIAL: one reachable adapter
 inline constexpr const char *Choice = "choice";   // ID KEY VALUE: what chooses that adapter
 inline constexpr const char *Chosen = "chosen";   // ID: the adapter in use
-inline constexpr const char *Key = "key";         // NAME VALUE SOURCE: a setting that was read
+inline constexpr const char *Key = "key";         // NAME VALUE SOURCE: a setting in effect
 inline constexpr const char *Config = "config";   // PATH WHY: the configuration file, or why none
 inline constexpr const char *Denied = "denied";   // PATH GROUP MODE: a node the user may not open
 inline constexpr const char *Part = "part";       // NAME CODE TEXT: a part beside the bus (pins)
 inline constexpr const char *Explain = "explain"; // TEXT: a paragraph for the user, in order
 inline constexpr const char *Note = "note";       // TEXT: one of the library's messages
-inline constexpr const char *Save = "save";       // CODE WORDS: the last save's answer
+// CODE WORDS [ADVICE]: the last save's answer, where it was saved or why not, and a sentence on
+// what else decides the choice at later starts.
+inline constexpr const char *Save = "save";
 } // namespace report
 
 } // namespace bridge

@@ -21,7 +21,7 @@ Keys ReadKeys();
 // file, too long, unreadable), empty with no problem when there is none.
 std::string ReadConfigFile(const std::string &path, std::string &problem);
 
-// LinuxBridgeSaveKey: KEY=VALUE into the configuration file, created 0600 in a folder made
+// BridgeSaveChoice: KEY=VALUE into the configuration file, created 0600 in a folder made
 // 0700, every other line kept. A symbolic link is followed: the file it leads to is written
 // beside itself and renamed over, its mode kept, and its folder synced. 0, -4 (key or value
 // refused), -8 (may not be written) or -2. `outcome`, when given: the file's path after 0,

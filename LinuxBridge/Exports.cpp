@@ -1,7 +1,7 @@
 // The library's C interface: one thin wrapper per function of the list over the one bridge,
-// and the library's own two functions beside the list.
+// and one per optional function the library has (LNX_HAS_ in LinuxBridge.h).
 #include "BridgeFunctions.h"
-#include "Keys.h"
+#include "BridgeOptional.h"
 #include "LinuxBridge.h"
 
 namespace {
@@ -16,14 +16,6 @@ lnx::LinuxBridge bridgeState;
   }
 BRIDGE_FUNCTIONS(LNX_EXPORT_FUNCTION)
 
-// What the last DllInit found, as tab-separated lines; the length of the whole report.
-BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeReport(char *text, int32_t size)
-{
-  return bridgeState.Report(text, size);
-}
-
-// Stores KEY=VALUE in the library's configuration file; the running choice stays.
-BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeSaveKey(const char *key, const char *value)
-{
-  return bridgeState.SaveKey(key, value);
-}
+#define LNX_EXPORT_OPTIONAL(name, params, args)                                                    \
+  LNX_HAS_##name(LNX_EXPORT_FUNCTION(name, params, args))
+BRIDGE_OPTIONAL_FUNCTIONS(LNX_EXPORT_OPTIONAL)

@@ -5,13 +5,9 @@
 #include "LinuxBridge.h"
 #include "Kernel.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <linux/i2c-dev.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +23,7 @@ int32_t LinuxBridge::DllInit()
   resetUsb_.reset();
   report_ = {};
   keys_ = ReadKeys();
+  KeepChoice();
   for (const std::string &note : keys_.notes)
     Note(note);
   state_ = Open(true);
@@ -38,38 +35,6 @@ int32_t LinuxBridge::DllInit()
   report_.iio = iioState_;
   starting_ = false;
   return state_;
-}
-
-void LinuxBridge::Note(const std::string &text)
-{
-  std::fprintf(stderr, "bridge-linux: %s\n", text.c_str());
-  if (!starting_)
-    return;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    report_.notes.push_back(Printable(text.substr(start, end - start)));
-  if (start < text.size())
-    report_.notes.push_back(Printable(text.substr(start)));
-}
-
-void LinuxBridge::NoteDenied(const std::string &path)
-{
-  StartReport::Denied denied{path, "?", 0};
-  struct stat status {};
-  if (stat(path.c_str(), &status) == 0) {
-    denied.mode = status.st_mode & 07777;
-    group entry{}, *found = nullptr;
-    char buffer[1024];
-    denied.group = getgrgid_r(status.st_gid, &entry, buffer, sizeof buffer, &found) == 0 && found
-                       ? Printable(entry.gr_name)
-                       : std::to_string(status.st_gid);
-  }
-  char mode[8];
-  std::snprintf(mode, sizeof mode, "%04o", denied.mode);
-  Note(Printable(path) + " may not be opened by this user (group " + denied.group + ", mode " +
-       mode + "); see \"Permissions\" in the README");
-  if (starting_)
-    report_.denied.push_back(denied);
 }
 
 int32_t LinuxBridge::Open(bool starting)
@@ -190,71 +155,6 @@ int32_t LinuxBridge::Enter()
   if (state_ == Ok && !AdapterPresent())
     return AdapterGone();
   return state_;
-}
-
-// The report: one line per fact, fields filtered and joined by tabs.
-int32_t LinuxBridge::Report(char *text, int32_t size) const
-{
-  std::string lines;
-  const auto line = [&lines](std::initializer_list<std::string> fields) {
-    std::string joined;
-    for (const std::string &field : fields)
-      joined += (joined.empty() ? "" : "\t") + Printable(field);
-    lines += joined + "\n";
-  };
-  if (report_.made) {
-    line({"result", std::to_string(report_.result)});
-    if (report_.result != Ok && !report_.reason.empty())
-      line({"reason", report_.reason});
-    for (const I2cAdapter &adapter : report_.adapters) {
-      char id[16] = "";
-      if (adapter.usb)
-        std::snprintf(id, sizeof id, "%04x:%04x", adapter.usb->vid, adapter.usb->pid);
-      line({"adapter", std::to_string(adapter.number), adapter.name, id,
-            adapter.usb ? adapter.usb->serial.value_or("") : ""});
-    }
-    if (report_.chosen)
-      line({"chosen", std::to_string(*report_.chosen)});
-    for (const char *key : {KeyI2c, KeyUsb, KeyGpio, KeyIio}) {
-      const auto source = keys_.source.find(key);
-      const std::string &value = key == KeyI2c    ? keys_.i2c
-                                 : key == KeyUsb  ? keys_.usb
-                                 : key == KeyGpio ? keys_.gpio
-                                                  : keys_.iio;
-      if (source != keys_.source.end())
-        line({"key", key, value, source->second});
-    }
-    line({"config", keys_.configPath, keys_.configWhy});
-    for (const StartReport::Denied &denied : report_.denied) {
-      char mode[8];
-      std::snprintf(mode, sizeof mode, "%04o", denied.mode);
-      line({"denied", denied.path, denied.group, mode});
-    }
-    if (report_.result == Ok) {
-      line({"gpio", std::to_string(report_.gpio), report_.gpioReason});
-      line({"iio", std::to_string(report_.iio), report_.iioReason});
-    }
-    for (const std::string &note : report_.notes)
-      line({"note", note});
-  }
-  if (saved_)
-    line({"save", std::to_string(saved_->first), saved_->second});
-  if (text && size > 0) {
-    const size_t used = std::min(lines.size(), static_cast<size_t>(size) - 1);
-    std::memcpy(text, lines.data(), used);
-    text[used] = '\0';
-  }
-  return static_cast<int32_t>(std::min<size_t>(lines.size(), INT32_MAX));
-}
-
-int32_t LinuxBridge::SaveKey(const char *key, const char *value)
-{
-  std::string outcome;
-  const int32_t code = lnx::SaveKey(key, value, &outcome);
-  if (code != Ok)
-    Note("not saved: " + outcome);
-  saved_.emplace(code, outcome);
-  return code;
 }
 
 int32_t LinuxBridge::Unsupported(bool inRange)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BridgeFunctions.h"
+#include "BridgeOptional.h"
 #include "ConfigFile.h"
 #include "Devices.h"
 #include "Kernel.h"
@@ -21,7 +22,7 @@
 
 namespace lnx {
 
-// What the last DllInit found, for LinuxBridgeReport.
+// What the last DllInit found, for BridgeReport.
 struct StartReport {
   bool made = false;
   int32_t result = Ok;
@@ -38,6 +39,13 @@ struct StartReport {
   std::vector<std::string> notes;
 };
 
+// The rows of BRIDGE_OPTIONAL_FUNCTIONS this library has: each expands to its arguments where it
+// has the function, to nothing where it has none.
+#define LNX_HAS_BridgeReport(...) __VA_ARGS__
+#define LNX_HAS_BridgeChooseAdapter(...) __VA_ARGS__
+#define LNX_HAS_BridgeSaveChoice(...) __VA_ARGS__
+#define LNX_HAS_BridgeWriteRead(...)
+
 // Must be called from one thread at a time: it holds its state without a lock.
 class LinuxBridge {
 public:
@@ -46,11 +54,11 @@ public:
   BRIDGE_FUNCTIONS(LNX_BRIDGE_METHOD)
 #undef LNX_BRIDGE_METHOD
 
-  // The text of LinuxBridgeReport: tab-separated lines, cut to size-1 bytes and zero-ended;
-  // answers the whole length (a null text or a size of 0 asks for it alone).
-  int32_t Report(char *text, int32_t size) const;
-  // LinuxBridgeSaveKey: lnx::SaveKey, its answer and what it says kept for the report.
-  int32_t SaveKey(const char *key, const char *value);
+  // The optional functions it has (BridgeOptional.h; Report.cpp): the report, a choice of
+  // adapter kept for this run, and lnx::SaveKey with its answer kept for the report.
+#define LNX_OPTIONAL_METHOD(name, params, args) LNX_HAS_##name(int32_t name params;)
+  BRIDGE_OPTIONAL_FUNCTIONS(LNX_OPTIONAL_METHOD)
+#undef LNX_OPTIONAL_METHOD
 
 private:
   // Looks the adapter up by the keys, or after a reset by its USB device, and tries its node;
@@ -60,6 +68,8 @@ private:
   void OpenIio();
   void Close();
   void CloseGpio();
+  // The adapter chosen with BridgeChooseAdapter, in keys_ in place of the keys read.
+  void KeepChoice();
   // One line on standard error; during DllInit also a note of the report.
   void Note(const std::string &text);
   void NoteDenied(const std::string &path);
@@ -102,7 +112,9 @@ private:
   int32_t state_ = ErrNoAdapter;
   Keys keys_;
   StartReport report_;
-  std::optional<std::pair<int32_t, std::string>> saved_; // the last SaveKey's answer and words
+  std::optional<std::pair<std::string, std::string>> choice_; // key and value, for this run
+  std::optional<std::pair<int32_t, std::string>> saved_;      // the last save's answer and words
+  std::string savedAdvice_;                                   // what else decides, after a save
 
   I2cAdapter adapter_;
   unsigned long i2cFunctions_ = 0;

@@ -52,3 +52,11 @@ foreach(fs ext4 btrfs overlayfs tmpfs)
     ${fs} $<TARGET_FILE:save-key-probe>)
   set_tests_properties(config_save_on_${fs} PROPERTIES SKIP_RETURN_CODE 77)
 endforeach()
+
+# The Linux library's report read back through the layer, under the fake.
+add_executable(linux-report-tests linux/test_linux_report.cpp)
+target_link_libraries(linux-report-tests PRIVATE DeviceAccess linux-fake-adapter GTest::gtest_main)
+target_compile_definitions(linux-report-tests PRIVATE LINUX_LIBRARY="$<TARGET_FILE:bridge-linux>")
+add_dependencies(linux-report-tests bridge-linux)
+set_target_properties(linux-report-tests PROPERTIES CROSSCOMPILING_EMULATOR "${umockdev_runner}")
+gtest_discover_tests(linux-report-tests DISCOVERY_MODE PRE_TEST)

@@ -111,11 +111,11 @@ inline std::string RunTool(std::vector<std::string> arguments, int *status)
   return text;
 }
 
-inline std::string ReportText(const LinuxBridge &bridge)
+inline std::string ReportText(LinuxBridge &bridge)
 {
-  const int32_t length = bridge.Report(nullptr, 0);
+  const int32_t length = bridge.BridgeReport(nullptr, 0);
   std::vector<char> text(static_cast<size_t>(length) + 1, '\x7f');
-  EXPECT_EQ(bridge.Report(text.data(), static_cast<int32_t>(text.size())), length);
+  EXPECT_EQ(bridge.BridgeReport(text.data(), static_cast<int32_t>(text.size())), length);
   EXPECT_EQ(text[static_cast<size_t>(length)], '\0');
   return text.data();
 }

@@ -1,4 +1,4 @@
-// Saves one key as LinuxBridgeSaveKey does, then reads the configuration file back as DllInit
+// Saves one key as BridgeSaveChoice does, then reads the configuration file back as DllInit
 // does: "CODE|WORDS|VALUE READ", for config-filesystems.sh.
 #include "ConfigFile.h"
 

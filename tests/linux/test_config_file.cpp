@@ -91,7 +91,7 @@ TEST_F(LinuxBridgeTest, APaddedSerialIsSavedAndMatchesItsAdapterAgain)
   fake.AddI2cAdapter(8, "Padded", fake.AddUsbDevice("1-2", padded));
   ASSERT_EQ(bridge.DllInit(), -7);
   EXPECT_NE(ReportText(bridge).find("\tPAD01  \n"), std::string::npos);
-  ASSERT_EQ(bridge.SaveKey("BRIDGE_USB", "1209:0001:PAD01  "), 0);
+  ASSERT_EQ(bridge.BridgeSaveChoice("BRIDGE_USB", "1209:0001:PAD01  "), 0);
   EXPECT_EQ(ConfigText(), "BRIDGE_USB=\"1209:0001:PAD01  \"\n");
   ASSERT_EQ(bridge.DllInit(), 0);
   EXPECT_EQ(ProbedNode(fake, bridge), "/dev/i2c-8");
@@ -115,7 +115,7 @@ TEST_F(LinuxBridgeTest, ASymlinkedFileStaysALinkAndItsTargetIsReplaced)
   ASSERT_EQ(symlink("../middle.conf", link.c_str()), 0);
   syncedFolders.clear();
 
-  ASSERT_EQ(bridge.SaveKey("BRIDGE_I2C", "7"), 0);
+  ASSERT_EQ(bridge.BridgeSaveChoice("BRIDGE_I2C", "7"), 0);
   struct stat status {};
   ASSERT_EQ(lstat(link.c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
@@ -148,7 +148,7 @@ TEST_F(LinuxBridgeTest, ASaveThatFailsSaysWhy)
   std::remove((folder + "/linux-bridge.conf").c_str());
   ASSERT_EQ(mkfifo((folder + "/linux-bridge.conf").c_str(), 0600), 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(bridge.SaveKey("BRIDGE_I2C", "7"), -2);
+  EXPECT_EQ(bridge.BridgeSaveChoice("BRIDGE_I2C", "7"), -2);
   const std::string stderrText = testing::internal::GetCapturedStderr();
   const std::string why =
       folder + "/linux-bridge.conf cannot be rewritten: it is not a regular file";

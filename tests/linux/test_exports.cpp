@@ -1,5 +1,5 @@
-// The library's exports: the 53 functions and its own two, the report of the last start and
-// the saving of a key.
+// The library's exports: the 53 functions and the optional ones it has, the report of the last
+// start among them.
 #include "LinuxFixture.h"
 
 #include <dlfcn.h>
@@ -15,7 +15,7 @@ TEST_F(LinuxBridgeTest, TheReportExportDescribesTheLibrarysOwnStart)
   ASSERT_NE(library, nullptr) << dlerror();
   using Report = int32_t (*)(char *, int32_t);
   using Start = int32_t (*)();
-  const auto report = reinterpret_cast<Report>(dlsym(library, "LinuxBridgeReport"));
+  const auto report = reinterpret_cast<Report>(dlsym(library, "BridgeReport"));
   const auto start = reinterpret_cast<Start>(dlsym(library, "DllInit"));
   ASSERT_TRUE(report && start);
   char text[256] = "x";
@@ -28,14 +28,19 @@ TEST_F(LinuxBridgeTest, TheReportExportDescribesTheLibrarysOwnStart)
   dlclose(library);
 }
 
-// The Linux library exports the 53 functions of the list and its own two, nothing else.
-TEST(LinuxLibrary, ExportsTheListAndItsOwnTwo)
+// The Linux library exports the 53 functions of the list and the optional ones it has, nothing
+// else.
+TEST(LinuxLibrary, ExportsTheListAndItsOptionalOnes)
 {
-  std::set<std::string> expected = {"LinuxBridgeReport", "LinuxBridgeSaveKey"};
+  std::set<std::string> expected;
 #define LNX_TEST_NAME(name, params, args) expected.insert(#name);
+#define LNX_TEST_OPTIONAL(name, params, args) LNX_HAS_##name(LNX_TEST_NAME(name, params, args))
   BRIDGE_FUNCTIONS(LNX_TEST_NAME)
+  BRIDGE_OPTIONAL_FUNCTIONS(LNX_TEST_OPTIONAL)
+#undef LNX_TEST_OPTIONAL
 #undef LNX_TEST_NAME
-  ASSERT_EQ(expected.size(), static_cast<size_t>(BridgeFunctionCount) + 2);
+  EXPECT_TRUE(expected.count("BridgeReport") && expected.count("BridgeChooseAdapter") &&
+              expected.count("BridgeSaveChoice"));
   int status = -1;
   std::istringstream listed(
       RunTool({NM, "-D", "--defined-only", "--format=posix", LINUX_LIBRARY}, &status));

@@ -6,7 +6,7 @@ namespace {
 TEST_F(LinuxBridgeTest, BeforeAStartTheReportIsEmpty)
 {
   char text[8] = "xxxxxxx";
-  EXPECT_EQ(bridge.Report(text, sizeof text), 0);
+  EXPECT_EQ(bridge.BridgeReport(text, sizeof text), 0);
   EXPECT_STREQ(text, "");
 }
 
@@ -20,6 +20,15 @@ TEST_F(LinuxBridgeTest, ReportWithoutAnAdapter)
             "config\t" +
                 std::string(getenv("XDG_CONFIG_HOME")) +
                 "/bridge-panel/linux-bridge.conf\t\n"
+                "explain\tNo I2C adapter was found. Connect the adapter and wait for its driver "
+                "(lsusb lists the USB devices, /usr/sbin/i2cdetect -l the I2C buses), then press "
+                "DLLStart again.\n"
+                "explain\tThe keys BRIDGE_I2C (a bus number, /dev/i2c-N or the adapter's name) "
+                "and BRIDGE_USB (VVVV:PPPP or VVVV:PPPP:SERIAL) choose the adapter, from the "
+                "environment or from " +
+                std::string(getenv("XDG_CONFIG_HOME")) +
+                "/bridge-panel/linux-bridge.conf. Without them the library takes the one adapter "
+                "under a USB device.\n"
                 "note\tNo I2C adapter matches (none chosen: the one under a USB "
                 "device); choose one with BRIDGE_I2C or BRIDGE_USB. Adapters:\n"
                 "note\t  none\n");
@@ -46,19 +55,20 @@ TEST_F(LinuxBridgeTest, ReportOfTwoAdaptersBeforeAndAfterTheChoice)
   const std::string chosen = ReportText(bridge);
   EXPECT_EQ(chosen.rfind("result\t0\nadapter\t7\t", 0), 0u) << chosen;
   EXPECT_EQ(chosen.find("reason"), std::string::npos) << chosen;
-  EXPECT_NE(chosen.find("\nchosen\t8\nkey\tBRIDGE_I2C\t8\tenvironment\nconfig\t" +
-                        std::string(getenv("XDG_CONFIG_HOME")) +
-                        "/bridge-panel/linux-bridge.conf\t\n"
-                        "gpio\t-3\tno GPIO chip under the adapter's USB device\n"
-                        "iio\t-3\tno IIO device under the adapter's USB device\n"),
-            std::string::npos)
+  EXPECT_NE(
+      chosen.find("\nchosen\t8\nkey\tBRIDGE_I2C\t8\tenvironment\nconfig\t" +
+                  std::string(getenv("XDG_CONFIG_HOME")) +
+                  "/bridge-panel/linux-bridge.conf\t\n"
+                  "part\tGPIO (GP0 to GP3)\t-3\tno GPIO chip under the adapter's USB device\n"
+                  "part\tIIO (ADC and DAC)\t-3\tno IIO device under the adapter's USB device\n"),
+      std::string::npos)
       << chosen;
 
   // Cut to the buffer, zero-ended; the answer is the whole length.
   char cut[8];
-  EXPECT_EQ(bridge.Report(cut, sizeof cut), static_cast<int32_t>(chosen.size()));
+  EXPECT_EQ(bridge.BridgeReport(cut, sizeof cut), static_cast<int32_t>(chosen.size()));
   EXPECT_STREQ(cut, "result\t");
-  EXPECT_EQ(bridge.Report(cut, 0), static_cast<int32_t>(chosen.size()));
+  EXPECT_EQ(bridge.BridgeReport(cut, 0), static_cast<int32_t>(chosen.size()));
 }
 
 TEST_F(LinuxBridgeTest, ReportOfTheStandardAdapterWithAKeyFromTheFile)
@@ -70,8 +80,8 @@ TEST_F(LinuxBridgeTest, ReportOfTheStandardAdapterWithAKeyFromTheFile)
   EXPECT_NE(text.find("\nchosen\t7\nkey\tBRIDGE_GPIO\tfake-gpio:3,2,1,0\tfile\nconfig\t" +
                       std::string(getenv("XDG_CONFIG_HOME")) +
                       "/bridge-panel/linux-bridge.conf\t\n"
-                      "gpio\t0\t/dev/gpiochip2 lines 3,2,1,0\n"
-                      "iio\t0\tiio:device0 \"fake-adc\", 3 ADC channels\n"),
+                      "part\tGPIO (GP0 to GP3)\t0\t/dev/gpiochip2 lines 3,2,1,0\n"
+                      "part\tIIO (ADC and DAC)\t0\tiio:device0 \"fake-adc\", 3 ADC channels\n"),
             std::string::npos)
       << text;
 }

@@ -244,7 +244,7 @@ TEST_P(Notes, SayWhatIsIgnoredAndWhy)
   EXPECT_NE(said.find(test.said), std::string::npos) << said;
   EXPECT_EQ(said.find('\x1b'), std::string::npos);
   std::vector<char> report(8192);
-  bridge.Report(report.data(), static_cast<int32_t>(report.size()));
+  bridge.BridgeReport(report.data(), static_cast<int32_t>(report.size()));
   EXPECT_NE(std::string(report.data()).find("note\t"), std::string::npos) << report.data();
 }
 

@@ -143,7 +143,8 @@ private slots:
 
     Click(form, "Button_Save_Adapter");
     QCOMPARE(ConfigText(), QStringLiteral("BRIDGE_USB=1209:0002:B2\n"));
-    qunsetenv("BRIDGE_I2C");
+    // As at the next run, which starts without this run's choice.
+    BridgeOptional.BridgeChooseAdapter(nullptr, nullptr);
     Click(form, "Button_DLLStart");
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1 - i2c-8 Second adapter"));
     ExpectSaid(form, {"BRIDGE_USB=1209:0002:B2 (file)"});

@@ -1,9 +1,11 @@
-// A library with the Linux library's two extra exports, scripted by the test: DllInit answers
-// the next scripted result and LinuxBridgeReport that start's report; LinuxBridgeSaveKey
-// records what it is asked to store, answers as scripted and adds a save line with the
-// scripted words to the report. Every other function answers 0. The test reaches the
-// script through the extra exports ReportingBridge... below.
+// A library with every optional function, scripted by the test: DllInit answers the next
+// scripted result and BridgeReport that start's report; BridgeChooseAdapter and
+// BridgeSaveChoice record what they are asked, and the save answers as scripted and adds a
+// save line with the scripted words to the report. Every other function answers 0, but
+// BridgeWriteRead, which has no bus to serve. The test reaches the script through the extra
+// exports ReportingBridge... below.
 #include "BridgeFunctions.h"
+#include "BridgeOptional.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +20,7 @@ std::string report;
 int32_t inits = 0;
 int32_t saveAnswer = 0;
 std::string saveWords;
-std::string saved; // KEY=VALUE lines, in order
+std::string asked; // "chosen KEY=VALUE" and "saved KEY=VALUE" lines, in order
 
 int32_t Answer(const char *name)
 {
@@ -34,16 +36,10 @@ int32_t Answer(const char *name)
   return result;
 }
 
-} // namespace
+// The optional functions, one per row of the list.
+namespace optional {
 
-#define REPORTING_EXPORT_FUNCTION(name, params, args)                                              \
-  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                                    \
-  {                                                                                                \
-    return Answer(#name);                                                                          \
-  }
-BRIDGE_FUNCTIONS(REPORTING_EXPORT_FUNCTION)
-
-BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeReport(char *text, int32_t size)
+int32_t BridgeReport(char *text, int32_t size)
 {
   if (text && size > 0) {
     const size_t length = std::min(report.size(), static_cast<size_t>(size) - 1);
@@ -53,12 +49,41 @@ BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeReport(char *text, int32_t size)
   return static_cast<int32_t>(report.size());
 }
 
-BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeSaveKey(const char *key, const char *value)
+int32_t BridgeChooseAdapter(const char *key, const char *value)
 {
-  saved += std::string(key) + "=" + value + "\n";
+  asked += std::string("chosen ") + key + "=" + value + "\n";
+  return 0;
+}
+
+int32_t BridgeSaveChoice(const char *key, const char *value)
+{
+  asked += std::string("saved ") + key + "=" + value + "\n";
   report += "save\t" + std::to_string(saveAnswer) + "\t" + saveWords + "\n";
   return saveAnswer;
 }
+
+int32_t BridgeWriteRead(uint8_t, uint8_t *, int32_t, uint8_t *, int32_t, int32_t)
+{
+  return bridge::ErrNotSupported;
+}
+
+} // namespace optional
+
+} // namespace
+
+#define REPORTING_EXPORT_FUNCTION(name, params, args)                                              \
+  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                                    \
+  {                                                                                                \
+    return Answer(#name);                                                                          \
+  }
+BRIDGE_FUNCTIONS(REPORTING_EXPORT_FUNCTION)
+
+#define REPORTING_EXPORT_OPTIONAL(name, params, args)                                              \
+  BRIDGE_EXPORT int32_t BRIDGE_CALL name params                                                    \
+  {                                                                                                \
+    return optional::name args;                                                                    \
+  }
+BRIDGE_OPTIONAL_FUNCTIONS(REPORTING_EXPORT_OPTIONAL)
 
 // The script: what the next DllInit answers and reports.
 BRIDGE_EXPORT void ReportingBridgeScript(int32_t result, const char *text)
@@ -73,7 +98,7 @@ BRIDGE_EXPORT void ReportingBridgeReset(int32_t answerOfSave, const char *wordsO
   inits = 0;
   saveAnswer = answerOfSave;
   saveWords = wordsOfSave;
-  saved.clear();
+  asked.clear();
 }
 
 BRIDGE_EXPORT int32_t ReportingBridgeInits()
@@ -81,7 +106,7 @@ BRIDGE_EXPORT int32_t ReportingBridgeInits()
   return inits;
 }
 
-BRIDGE_EXPORT const char *ReportingBridgeSaved()
+BRIDGE_EXPORT const char *ReportingBridgeAsked()
 {
-  return saved.c_str();
+  return asked.c_str();
 }

@@ -1,8 +1,8 @@
-// The Initialize tab on a library that reports what its start found (the Linux library's two
-// extra exports, here scripted): why DLLStart failed, what to do, a choice of adapter for this
-// run and, only when asked, for later starts. On a library without them nothing changes.
+// The Initialize tab on a library that reports what its start found (the optional functions
+// of BridgeOptional.h, here scripted): why DLLStart failed, what to do, a choice of adapter for
+// this run and, only when asked, for later starts. On a library without them nothing changes.
 #include "Bridge.h"
-#include "LinuxReport.h"
+#include "StartReport.h"
 #include "WindowTestSupport.h"
 
 #include <QLabel>
@@ -24,9 +24,8 @@ const QByteArray ConfigPath = "/home/user/.config/bridge-panel/linux-bridge.conf
 // What the next save answers, and the library's words on it.
 void Reset(int32_t answerOfSave = 0, const QByteArray &wordsOfSave = ConfigPath)
 {
-  reinterpret_cast<void (*)(int32_t, const char *)>(
-      BridgeExtraFunction("ReportingBridgeReset",
-                          BRIDGE_STACK_BYTES((int32_t answerOfSave, const char *words))))(
+  reinterpret_cast<void (*)(int32_t, const char *)>(BridgeExtraFunction(
+      "ReportingBridgeReset", BRIDGE_STACK_BYTES((int32_t answerOfSave, const char *words))))(
       answerOfSave, wordsOfSave.constData());
 }
 
@@ -36,17 +35,21 @@ int Inits()
       BridgeExtraFunction("ReportingBridgeInits", BRIDGE_STACK_BYTES((void))))();
 }
 
-QString Saved()
+// What the library was asked to choose and save: "chosen KEY=VALUE" and "saved KEY=VALUE".
+QString Asked()
 {
   return QString::fromUtf8(reinterpret_cast<const char *(*)()>(
-      BridgeExtraFunction("ReportingBridgeSaved", BRIDGE_STACK_BYTES((void))))());
+      BridgeExtraFunction("ReportingBridgeAsked", BRIDGE_STACK_BYTES((void))))());
 }
 
 const QByteArray TwoAdapters = "result\t-7\n"
                                "reason\tseveral I2C adapters match\n"
                                "adapter\t7\tFirst adapter\t1209:0001\tS1\n"
                                "adapter\t9\tSecond adapter\t1209:0002\t\n"
-                               "key\tBRIDGE_USB\t1209\tfile\n";
+                               "choice\t7\tBRIDGE_USB\t1209:0001:S1\n"
+                               "choice\t9\tBRIDGE_USB\t1209:0002\n"
+                               "key\tBRIDGE_USB\t1209\tfile\n"
+                               "explain\tSeveral I2C adapters were found (below).\n";
 
 QString Explanation(TForm1 &form)
 {
@@ -94,8 +97,6 @@ private slots:
   {
     QCOMPARE(BindBridge(QStringLiteral(REPORTING_LIBRARY)), QString());
     Reset();
-    qunsetenv("BRIDGE_I2C");
-    qunsetenv("BRIDGE_USB");
   }
 
   // The virtual chip, like any other library, has no report: no new widget, the title stays.
@@ -126,7 +127,12 @@ private slots:
     QTest::addColumn<QString>("title");
     QTest::newRow("no adapter")
         << -7
-        << QByteArray("result\t-7\nreason\tno I2C adapter matches\nconfig\t" + ConfigPath + "\t\n")
+        << QByteArray("result\t-7\nreason\tno I2C adapter matches\nconfig\t" + ConfigPath +
+                      "\t\nexplain\tNo I2C adapter was found. Connect the adapter.\n"
+                      "explain\tThe keys BRIDGE_I2C (a bus number, /dev/i2c-N or the adapter's "
+                      "name) and BRIDGE_USB (VVVV:PPPP or VVVV:PPPP:SERIAL) choose the adapter, "
+                      "from the environment or from " +
+                      ConfigPath + ". Without them...\n")
         << QStringList{"DLLStart answered -7: no I2C adapter matches", "No I2C adapter was found",
                        "BRIDGE_I2C (a bus number, /dev/i2c-N or the adapter's name)",
                        "BRIDGE_USB (VVVV:PPPP or VVVV:PPPP:SERIAL)",
@@ -134,7 +140,10 @@ private slots:
         << QStringList() << "Form1";
     QTest::newRow("no configuration file")
         << -7
-        << QByteArray("result\t-7\nconfig\t\tXDG_CONFIG_HOME is not set and HOME is not set\n")
+        << QByteArray("result\t-7\nconfig\t\tXDG_CONFIG_HOME is not set and HOME is not set\n"
+                      "explain\tThe keys choose the adapter, from the environment only (the "
+                      "library reads no configuration file: XDG_CONFIG_HOME is not set and HOME "
+                      "is not set).\n")
         << QStringList{"from the environment only (the library reads no configuration file: "
                        "XDG_CONFIG_HOME is not set and HOME is not set)."}
         << QStringList() << "Form1";
@@ -148,21 +157,26 @@ private slots:
     QTest::newRow("i2c node, group i2c")
         << -8
         << QByteArray("result\t-8\nreason\taccess denied\nadapter\t7\tA\t1209:0001\tS1\n"
-                      "denied\t/dev/i2c-7\ti2c\t0660\n")
+                      "denied\t/dev/i2c-7\ti2c\t0660\n"
+                      "explain\t/dev/i2c-7 belongs to group i2c (mode 0660) and this user may not "
+                      "open it. Join group i2c: sudo usermod -aG i2c $USER, then log in again.\n")
         << QStringList{"DLLStart answered -8: access denied",
                        "/dev/i2c-7 belongs to group i2c (mode 0660)",
                        "sudo usermod -aG i2c $USER, then log in again"}
         << QStringList{"7|A|1209:0001|S1"} << "Form1";
     QTest::newRow("i2c node, group root")
-        << -8 << QByteArray("result\t-8\ndenied\t/dev/i2c-7\troot\t0600\n")
+        << -8
+        << QByteArray("result\t-8\ndenied\t/dev/i2c-7\troot\t0600\n"
+                      "explain\t/dev/i2c-7 belongs to group root (mode 0600) and this user may "
+                      "not open it. i2c-tools' udev rule gives /dev/i2c-* to group i2c.\n")
         << QStringList{"/dev/i2c-7 belongs to group root (mode 0600)",
                        "i2c-tools' udev rule gives /dev/i2c-* to group i2c"}
         << QStringList() << "Form1";
     QTest::newRow("gpio side -3, adapter in use")
         << 0
         << QByteArray("result\t0\nadapter\t7\tMy USB adapter\t1209:0001\tS1\nchosen\t7\n"
-                      "gpio\t-3\tno GPIO chip under the adapter's USB device\n"
-                      "iio\t0\tiio:device0 \"fake-adc\", 3 ADC channels\n"
+                      "part\tGPIO (GP0 to GP3)\t-3\tno GPIO chip under the adapter's USB device\n"
+                      "part\tIIO (ADC and DAC)\t0\tiio:device0 \"fake-adc\", 3 ADC channels\n"
                       "reason\tthe reason.\nnote\tthe reason. Adapters:\nnote\t  i2c-7\n"
                       "note\tBRIDGE_GPIO ignored\nnote\t  indented\n")
         << QStringList{"In use: i2c-7 \"My USB adapter\", USB 1209:0001, serial S1.",
@@ -173,12 +187,16 @@ private slots:
     QTest::newRow("gpio chip denied")
         << 0
         << QByteArray("result\t0\nadapter\t3\tBoard bus\t\t\nchosen\t3\n"
-                      "gpio\t-8\taccess denied\ndenied\t/dev/gpiochip2\troot\t0600\n")
+                      "part\tGPIO (GP0 to GP3)\t-8\taccess denied\n"
+                      "explain\tGPIO chips (/dev/gpiochip*) need a udev rule of your own that "
+                      "gives them to a group you are in, or root.\n")
         << QStringList{"GPIO (GP0 to GP3): -8, access denied",
                        "GPIO chips (/dev/gpiochip*) need a udev rule of your own", "or root"}
         << QStringList{"3|Board bus||"} << "Form1 - i2c-3 Board bus";
     QTest::newRow("usbfs node denied")
-        << 0 << QByteArray("result\t0\ndenied\t/dev/bus/usb/001/004\troot\t0664\n")
+        << 0
+        << QByteArray("result\t0\nexplain\tThe USB device node that Reset_Device uses need a "
+                      "udev rule of your own.\n")
         << QStringList{"The USB device node that Reset_Device uses need a udev rule"}
         << QStringList() << "Form1";
   }
@@ -203,10 +221,11 @@ private slots:
     QCOMPARE(GridRows(form), grid);
     QCOMPARE(Child(form, "Grid_Adapters")->isVisibleTo(&form), !grid.isEmpty());
     QCOMPARE(form.windowTitle(), title);
-    QCOMPARE(Saved(), QString());
+    QCOMPARE(Asked(), QString());
   }
 
-  // Chosen in the window: the keys for this run only, a new start, nothing written.
+  // Chosen in the window: the library is told the adapter's choice line for this run, a new
+  // start follows, nothing is saved; the window's environment stays as it was.
   void chooseForThisRun()
   {
     Script(-7, TwoAdapters);
@@ -219,14 +238,23 @@ private slots:
     ExpectClickShows(form, "Button_Use_Adapter", {},
                      {{"EditDLLStartNum", "OK"}, {"EditDLLStartStatus", "0"}});
     QCOMPARE(Inits(), 2);
-    QCOMPARE(qgetenv("BRIDGE_I2C"), QByteArray("9"));
-    // The USB key of the file would exclude it; this run's agrees with the choice.
-    QCOMPARE(qgetenv("BRIDGE_USB"), QByteArray("1209:0002"));
+    QCOMPARE(Asked(), QStringLiteral("chosen BRIDGE_USB=1209:0002\n"));
+    QVERIFY(qEnvironmentVariableIsEmpty("BRIDGE_I2C") && qEnvironmentVariableIsEmpty("BRIDGE_USB"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1 - i2c-9 Second adapter"));
-    QCOMPARE(Saved(), QString());
   }
 
-  // Stored only on request, under the key that keeps naming that adapter; the label says
+  // An adapter the report names no choice for cannot be chosen or saved.
+  void noChoiceLineNoChoice()
+  {
+    Script(-7, "result\t-7\nadapter\t7\tA\t1209:0001\tS1\n");
+    TForm1 form;
+    Click(form, "Button_DLLStart");
+    Child<QTableWidget>(form, "Grid_Adapters")->selectRow(0);
+    QVERIFY(!Child(form, "Button_Use_Adapter")->isEnabled());
+    QVERIFY(!Child(form, "Button_Save_Adapter")->isEnabled());
+  }
+
+  // Stored only on request, under the choice the report names for that adapter; the label says
   // where in the library's words, or why not, and shows a device's text as it is.
   void saveOnlyWhenAsked_data()
   {
@@ -237,8 +265,11 @@ private slots:
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("said");
     const QByteArray distinct = "adapter\t7\tA\t1209:0001\tS1\nadapter\t9\tB\t1209:0002\t\n"
-                                "adapter\t0\tBoard\t\t\n";
-    const QByteArray twins = "adapter\t7\tA\t1209:0001\t\nadapter\t9\tA\t1209:0001\t\n";
+                                "adapter\t0\tBoard\t\t\n"
+                                "choice\t7\tBRIDGE_USB\t1209:0001:S1\n"
+                                "choice\t9\tBRIDGE_USB\t1209:0002\nchoice\t0\tBRIDGE_I2C\t0\n";
+    const QByteArray twins = "adapter\t7\tA\t1209:0001\t\nadapter\t9\tA\t1209:0001\t\n"
+                             "choice\t7\tBRIDGE_I2C\t7\nchoice\t9\tBRIDGE_I2C\t9\n";
     const QString in = QStringLiteral(" in ") + ConfigPath + ".";
     QTest::newRow("USB with serial")
         << distinct << 0 << 0 << ConfigPath << "BRIDGE_USB=1209:0001:S1\n"
@@ -249,6 +280,13 @@ private slots:
                                << "Saved BRIDGE_I2C=0" + in;
     QTest::newRow("identical twins") << twins << 1 << 0 << ConfigPath << "BRIDGE_I2C=9\n"
                                      << "Saved BRIDGE_I2C=9" + in;
+    QTest::newRow("the library's advice after the save")
+        << distinct << 1 << 0
+        << ConfigPath + "\tBRIDGE_I2C=3 in that file also applies; remove it if it names another "
+                        "adapter."
+        << "BRIDGE_USB=1209:0002\n"
+        << "Saved BRIDGE_USB=1209:0002" + in +
+               " BRIDGE_I2C=3 in that file also applies; remove it if it names another adapter.";
     QTest::newRow("file not writable")
         << distinct << 0 << -8 << ConfigPath + ": Permission denied"
         << "BRIDGE_USB=1209:0001:S1\n"
@@ -261,8 +299,9 @@ private slots:
         << "Not saved (-2): there is no configuration file: XDG_CONFIG_HOME is not set and HOME "
            "is not set.";
     QTest::newRow("markup in a serial")
-        << QByteArray("adapter\t7\tA\t1209:0001\t<b>S1</b><img src=x>\n") << 0 << 0 << ConfigPath
-        << "BRIDGE_USB=1209:0001:<b>S1</b><img src=x>\n"
+        << QByteArray("adapter\t7\tA\t1209:0001\t<b>S1</b><img src=x>\n"
+                      "choice\t7\tBRIDGE_USB\t1209:0001:<b>S1</b><img src=x>\n")
+        << 0 << 0 << ConfigPath << "BRIDGE_USB=1209:0001:<b>S1</b><img src=x>\n"
         << "Saved BRIDGE_USB=1209:0001:<b>S1</b><img src=x>" + in;
   }
 
@@ -279,14 +318,13 @@ private slots:
     TForm1 form;
     Click(form, "Button_DLLStart");
     Child<QTableWidget>(form, "Grid_Adapters")->selectRow(row);
-    QCOMPARE(Saved(), QString());
+    QCOMPARE(Asked(), QString());
     Click(form, "Button_Save_Adapter");
-    QCOMPARE(Saved(), saved);
+    QCOMPARE(Asked(), "saved " + saved);
     auto *label = Child<QLabel>(form, "Label_Save_Result");
     QCOMPARE(label->text(), said);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(Inits(), 1);
-    QVERIFY(qEnvironmentVariableIsEmpty("BRIDGE_I2C"));
   }
 
   // The file named is the library's, whatever the window's own environment would suggest.
@@ -295,7 +333,11 @@ private slots:
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME"), home = qgetenv("HOME");
     qputenv("XDG_CONFIG_HOME", "rel");
     qunsetenv("HOME");
-    Script(-7, "result\t-7\nadapter\t7\tA\t1209:0001\tS1\nconfig\t" + ConfigPath + "\t\n");
+    Script(-7, "result\t-7\nadapter\t7\tA\t1209:0001\tS1\nchoice\t7\tBRIDGE_USB\t1209:0001:S1\n"
+               "config\t" +
+                   ConfigPath +
+                   "\t\nexplain\tThe keys choose the adapter, from the environment or from " +
+                   ConfigPath + ".\n");
     TForm1 form;
     Click(form, "Button_DLLStart");
     Child<QTableWidget>(form, "Grid_Adapters")->selectRow(0);
@@ -336,10 +378,10 @@ private slots:
     Script(-7, "result\t-7\nnote\t" + QByteArray(100, 'x') + "\n");
     TForm1 form;
     Click(form, "Button_DLLStart");
-    const LinuxReport report = ReadLinuxReport(FindLinuxExtras(), 64);
+    const StartReport report = ReadStartReport(64);
     QCOMPARE(report.cut, QStringLiteral("[The library's report is cut here: it is 116 bytes long, "
                                         "the first 63 are shown.]"));
-    QVERIFY(ExplainLinuxReport(report).endsWith(report.cut));
+    QVERIFY(ExplainStartReport(report).endsWith(report.cut));
   }
 
   // At the stored size the box lies in the tab's free space, clear of the stored boxes, and
