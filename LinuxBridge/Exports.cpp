@@ -27,3 +27,11 @@ BRIDGE_EXPORT int32_t BRIDGE_CALL LinuxBridgeSaveKey(const char *key, const char
 {
   return bridgeState.SaveKey(key, value);
 }
+
+// The optional combined transfer: a register's address, a repeated start, the read.
+BRIDGE_EXPORT int32_t BRIDGE_CALL BridgeWriteRead(uint8_t address, uint8_t *writeData,
+                                                  int32_t writeCount, uint8_t *readData,
+                                                  int32_t readCount, int32_t speed)
+{
+  return bridgeState.BridgeWriteRead(address, writeData, writeCount, readData, readCount, speed);
+}

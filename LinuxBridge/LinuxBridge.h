@@ -67,6 +67,9 @@ public:
   int32_t Report(char *text, int32_t size) const;
   // LinuxBridgeSaveKey: lnx::SaveKey, its answer and what it says kept for the report.
   int32_t SaveKey(const char *key, const char *value);
+  // BridgeWriteRead of BridgeOptional.h (I2cRegister.cpp).
+  int32_t BridgeWriteRead(uint8_t address, uint8_t *writeData, int32_t writeCount,
+                          uint8_t *readData, int32_t readCount, int32_t speed);
 
 private:
   // Looks the adapter up by the keys, or after a reset by its USB device, and tries its node;
