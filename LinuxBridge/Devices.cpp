@@ -1,9 +1,9 @@
 #include "Devices.h"
 
 #include "LinuxCodes.h"
+#include "Text.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -71,30 +71,7 @@ template <typename T> void SortByNumber(std::vector<T> &list)
   std::sort(list.begin(), list.end(), [](const T &a, const T &b) { return a.number < b.number; });
 }
 
-// Unicode code points of the Windows-1252 bytes 0x80..0x9F; 0 where the byte is unassigned.
-constexpr std::array<char32_t, 32> Windows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char Windows1252Byte(char32_t code)
-{
-  if ((code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF))
-    return static_cast<char>(code);
-  const auto *found = std::find(Windows1252High.begin(), Windows1252High.end(), code);
-  if (code >= 0x100 && found != Windows1252High.end())
-    return static_cast<char>(0x80 + (found - Windows1252High.begin()));
-  return '?';
-}
-
-} // namespace
-
-bool DeviceIdentity::operator==(const DeviceIdentity &other) const
-{
-  return syspath == other.syspath && inode == other.inode && usbSyspath == other.usbSyspath &&
-         usbDevnum == other.usbDevnum;
-}
-
+// The identity as sysfs shows it now; usbSyspath is empty for a device with no USB parent.
 DeviceIdentity IdentityOf(const std::string &syspath, const std::string &usbSyspath)
 {
   struct stat folder {};
@@ -108,6 +85,14 @@ DeviceIdentity IdentityOf(const std::string &syspath, const std::string &usbSysp
     identity.usbDevnum = devnum.text;
   }
   return identity;
+}
+
+} // namespace
+
+bool DeviceIdentity::operator==(const DeviceIdentity &other) const
+{
+  return syspath == other.syspath && inode == other.inode && usbSyspath == other.usbSyspath &&
+         usbDevnum == other.usbDevnum;
 }
 
 bool StillThere(const DeviceIdentity &identity)
@@ -242,18 +227,6 @@ int WriteAttribute(const std::string &syspath, const char *name, const std::stri
   const int error = written < 0 ? errno : 0;
   close(fd);
   return error;
-}
-
-std::string Utf8ToWindows1252(const std::string &text)
-{
-  std::string bytes;
-  for (size_t i = 0; i < text.size();) {
-    char32_t code = 0;
-    const size_t length = DecodeUtf8(text, i, code);
-    bytes += length ? Windows1252Byte(code) : '?';
-    i += length ? length : 1;
-  }
-  return bytes;
 }
 
 } // namespace lnx

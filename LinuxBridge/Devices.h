@@ -23,9 +23,6 @@ struct DeviceIdentity {
   bool operator==(const DeviceIdentity &other) const;
 };
 
-// The identity as sysfs shows it now; usbSyspath is empty for a device with no USB parent.
-DeviceIdentity IdentityOf(const std::string &syspath, const std::string &usbSyspath);
-
 // Valid, and still what sysfs shows.
 bool StillThere(const DeviceIdentity &identity);
 
@@ -74,8 +71,5 @@ struct Attribute {
 };
 Attribute ReadAttribute(const std::string &syspath, const char *name);
 int WriteAttribute(const std::string &syspath, const char *name, const std::string &text);
-
-// UTF-8 to the Windows-1252 bytes the panel shows; '?' for what has no byte there.
-std::string Utf8ToWindows1252(const std::string &text);
 
 } // namespace lnx

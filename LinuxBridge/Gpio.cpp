@@ -3,10 +3,13 @@
 #include "LinuxBridge.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/gpio.h>
+#include <string>
+#include <vector>
 
 namespace lnx {
 
@@ -28,6 +31,86 @@ uint64_t PinMask(int pin)
 }
 
 constexpr uint64_t AllPins = (uint64_t{1} << PinCount) - 1;
+
+using Offsets = std::array<uint32_t, PinCount>;
+using PinBytes = std::array<uint8_t, PinCount>;
+
+// The GPIO calls below answer 0 or the errno of the ioctl that failed.
+
+// 0 for an output, 1 for an input, as the panel shows it.
+int ReadDirection(const Fd &chip, uint32_t offset, int32_t &direction)
+{
+  gpio_v2_line_info info{};
+  info.offset = offset;
+  if (Ioctl(chip, GPIO_V2_GET_LINEINFO_IOCTL, &info) < 0)
+    return errno;
+  direction = info.flags & GPIO_V2_LINE_FLAG_OUTPUT ? 0 : 1;
+  return 0;
+}
+
+int ReadValues(const Fd &lines, uint64_t &bits)
+{
+  gpio_v2_line_values values{0, AllPins};
+  if (Ioctl(lines, GPIO_V2_LINE_GET_VALUES_IOCTL, &values) < 0)
+    return errno;
+  bits = values.bits;
+  return 0;
+}
+
+int ReadLines(const Fd &chip, const Fd &lines, const Offsets &offsets, PinBytes &directions,
+              PinBytes &values)
+{
+  uint64_t bits = 0;
+  int error = ReadValues(lines, bits);
+  for (int pin = 0; pin < PinCount && !error; ++pin) {
+    int32_t direction = 0;
+    error = ReadDirection(chip, offsets[pin], direction);
+    directions[pin] = static_cast<uint8_t>(direction);
+    values[pin] = (bits & PinMask(pin)) ? 1 : 0;
+  }
+  return error;
+}
+
+// Outputs are driven at the given values; the values of inputs are not used.
+int ConfigureLines(const Fd &lines, const PinBytes &directions, const PinBytes &values)
+{
+  uint64_t outputs = 0, levels = 0;
+  for (int pin = 0; pin < PinCount; ++pin) {
+    outputs |= directions[pin] == 0 ? PinMask(pin) : 0;
+    levels |= values[pin] ? PinMask(pin) : 0;
+  }
+  gpio_v2_line_config config{};
+  config.num_attrs = 3;
+  config.attrs[0].attr.id = GPIO_V2_LINE_ATTR_ID_FLAGS;
+  config.attrs[0].attr.flags = GPIO_V2_LINE_FLAG_OUTPUT;
+  config.attrs[0].mask = outputs;
+  config.attrs[1].attr.id = GPIO_V2_LINE_ATTR_ID_FLAGS;
+  config.attrs[1].attr.flags = GPIO_V2_LINE_FLAG_INPUT;
+  config.attrs[1].mask = AllPins & ~outputs;
+  config.attrs[2].attr.id = GPIO_V2_LINE_ATTR_ID_OUTPUT_VALUES;
+  config.attrs[2].attr.values = levels & outputs;
+  config.attrs[2].mask = outputs;
+  return Ioctl(lines, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0 ? errno : 0;
+}
+
+// One note per line that another program holds, with the name it holds it under.
+std::vector<std::string> HeldLines(const Fd &chip, const Offsets &offsets,
+                                   const std::string &devnode)
+{
+  std::vector<std::string> notes;
+  for (uint32_t offset : offsets) {
+    gpio_v2_line_info info{};
+    info.offset = offset;
+    if (Ioctl(chip, GPIO_V2_GET_LINEINFO_IOCTL, &info) < 0 ||
+        !(info.flags & GPIO_V2_LINE_FLAG_USED))
+      continue;
+    notes.push_back(
+        "line " + std::to_string(offset) + " of " + Printable(devnode) + " is held by " +
+        Quoted(std::string(info.consumer, strnlen(info.consumer, sizeof info.consumer))) +
+        "; the GPIO functions answer -2 until it is free and DLLStart is pressed again");
+  }
+  return notes;
+}
 
 } // namespace
 
@@ -81,10 +164,12 @@ void LinuxBridge::OpenGpio()
     const int error = errno;
     gpioState_ = GpioError(error);
     report_.gpioReason = described + ": " + std::strerror(error);
-    if (error == EBUSY)
-      NoteHeldLines(chip, chosen->devnode);
-    else
+    if (error == EBUSY) {
+      for (const std::string &note : HeldLines(chip, lineOffsets_, chosen->devnode))
+        Note(note);
+    } else {
       Note(report_.gpioReason);
+    }
     return;
   }
   gpioLines_ = Fd(request.fd);
@@ -92,21 +177,6 @@ void LinuxBridge::OpenGpio()
   gpioChip_ = std::move(chip);
   gpioState_ = Ok;
   report_.gpioReason = described;
-}
-
-// One line per line that another program holds, with the name it holds it under.
-void LinuxBridge::NoteHeldLines(const Fd &chip, const std::string &devnode)
-{
-  for (uint32_t offset : lineOffsets_) {
-    gpio_v2_line_info info{};
-    info.offset = offset;
-    if (Ioctl(chip, GPIO_V2_GET_LINEINFO_IOCTL, &info) < 0 ||
-        !(info.flags & GPIO_V2_LINE_FLAG_USED))
-      continue;
-    Note("line " + std::to_string(offset) + " of " + Printable(devnode) + " is held by " +
-         Quoted(std::string(info.consumer, strnlen(info.consumer, sizeof info.consumer))) +
-         "; the GPIO functions answer -2 until it is free and DLLStart is pressed again");
-  }
 }
 
 // GP pins: GP0..GP3 are the four lines this library holds, all designated GPIO.
@@ -122,72 +192,15 @@ int32_t LinuxBridge::GpioError(int error)
   return error == EACCES ? ErrAccessDenied : ErrCommandFailed;
 }
 
-int32_t LinuxBridge::LineDirection(int pin, int32_t &direction)
-{
-  gpio_v2_line_info info{};
-  info.offset = lineOffsets_[pin];
-  if (Ioctl(gpioChip_, GPIO_V2_GET_LINEINFO_IOCTL, &info) < 0)
-    return GpioError(errno);
-  direction = info.flags & GPIO_V2_LINE_FLAG_OUTPUT ? 0 : 1;
-  return Ok;
-}
-
-int32_t LinuxBridge::LineValues(uint64_t &bits)
-{
-  gpio_v2_line_values values{0, AllPins};
-  if (Ioctl(gpioLines_, GPIO_V2_LINE_GET_VALUES_IOCTL, &values) < 0)
-    return GpioError(errno);
-  bits = values.bits;
-  return Ok;
-}
-
-int32_t LinuxBridge::Lines(std::array<uint8_t, PinCount> &directions,
-                           std::array<uint8_t, PinCount> &values)
-{
-  uint64_t bits = 0;
-  int32_t result = LineValues(bits);
-  for (int pin = 0; pin < PinCount && result == Ok; ++pin) {
-    int32_t direction = 0;
-    result = LineDirection(pin, direction);
-    directions[pin] = static_cast<uint8_t>(direction);
-    values[pin] = (bits & PinMask(pin)) ? 1 : 0;
-  }
-  return result;
-}
-
-// Outputs are driven at the given values; the values of inputs are not used.
-int32_t LinuxBridge::ConfigureLines(const std::array<uint8_t, PinCount> &directions,
-                                    const std::array<uint8_t, PinCount> &values)
-{
-  uint64_t outputs = 0, levels = 0;
-  for (int pin = 0; pin < PinCount; ++pin) {
-    outputs |= directions[pin] == 0 ? PinMask(pin) : 0;
-    levels |= values[pin] ? PinMask(pin) : 0;
-  }
-  gpio_v2_line_config config{};
-  config.num_attrs = 3;
-  config.attrs[0].attr.id = GPIO_V2_LINE_ATTR_ID_FLAGS;
-  config.attrs[0].attr.flags = GPIO_V2_LINE_FLAG_OUTPUT;
-  config.attrs[0].mask = outputs;
-  config.attrs[1].attr.id = GPIO_V2_LINE_ATTR_ID_FLAGS;
-  config.attrs[1].attr.flags = GPIO_V2_LINE_FLAG_INPUT;
-  config.attrs[1].mask = AllPins & ~outputs;
-  config.attrs[2].attr.id = GPIO_V2_LINE_ATTR_ID_OUTPUT_VALUES;
-  config.attrs[2].attr.values = levels & outputs;
-  config.attrs[2].mask = outputs;
-  return Ioctl(gpioLines_, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0 ? GpioError(errno) : Ok;
-}
-
 int32_t LinuxBridge::GetGpPinConfiguration(uint8_t selector, uint8_t *designations,
                                            uint8_t *directions, uint8_t *values)
 {
   const int32_t checked = CheckSelector(selector, designations && directions && values);
   if (checked != Ok || gpioState_ != Ok)
     return checked != Ok ? checked : gpioState_;
-  std::array<uint8_t, PinCount> lineDirections{}, lineValues{};
-  const int32_t result = Lines(lineDirections, lineValues);
-  if (result != Ok)
-    return result;
+  PinBytes lineDirections{}, lineValues{};
+  if (const int error = ReadLines(gpioChip_, gpioLines_, lineOffsets_, lineDirections, lineValues))
+    return GpioError(error);
   std::fill(designations, designations + PinCount, DesignationGpio);
   std::copy(lineDirections.begin(), lineDirections.end(), directions);
   std::copy(lineValues.begin(), lineValues.end(), values);
@@ -209,10 +222,11 @@ int32_t LinuxBridge::SetGpPinConfiguration(uint8_t selector, uint8_t *designatio
     return ErrNotSupported;
   if (gpioState_ != Ok)
     return gpioState_;
-  std::array<uint8_t, PinCount> newDirections{}, newValues{};
+  PinBytes newDirections{}, newValues{};
   std::copy(directions, directions + PinCount, newDirections.begin());
   std::copy(values, values + PinCount, newValues.begin());
-  return ConfigureLines(newDirections, newValues);
+  const int error = ConfigureLines(gpioLines_, newDirections, newValues);
+  return error ? GpioError(error) : Ok;
 }
 
 int32_t LinuxBridge::GetGpPinDirection(uint8_t selector, uint8_t pin)
@@ -221,8 +235,8 @@ int32_t LinuxBridge::GetGpPinDirection(uint8_t selector, uint8_t pin)
   if (checked != Ok || gpioState_ != Ok)
     return checked != Ok ? checked : gpioState_;
   int32_t direction = 0;
-  const int32_t result = LineDirection(pin, direction);
-  return result != Ok ? result : direction;
+  const int error = ReadDirection(gpioChip_, lineOffsets_[pin], direction);
+  return error ? GpioError(error) : direction;
 }
 
 // A line turned into an output keeps the level it shows.
@@ -231,12 +245,13 @@ int32_t LinuxBridge::SetGpPinDirection(uint8_t selector, uint8_t pin, uint8_t di
   const int32_t checked = CheckSelector(selector, pin < PinCount && IsBit(direction));
   if (checked != Ok || gpioState_ != Ok)
     return checked != Ok ? checked : gpioState_;
-  std::array<uint8_t, PinCount> directions{}, values{};
-  const int32_t result = Lines(directions, values);
-  if (result != Ok)
-    return result;
-  directions[pin] = direction;
-  return ConfigureLines(directions, values);
+  PinBytes directions{}, values{};
+  int error = ReadLines(gpioChip_, gpioLines_, lineOffsets_, directions, values);
+  if (!error) {
+    directions[pin] = direction;
+    error = ConfigureLines(gpioLines_, directions, values);
+  }
+  return error ? GpioError(error) : Ok;
 }
 
 int32_t LinuxBridge::EnterGpio(bool inRange)
@@ -253,8 +268,8 @@ int32_t LinuxBridge::ReadGpioPinValue(uint8_t pin)
   if (entered != Ok)
     return entered;
   uint64_t bits = 0;
-  const int32_t result = LineValues(bits);
-  return result != Ok ? result : (bits & PinMask(pin)) ? 1 : 0;
+  const int error = ReadValues(gpioLines_, bits);
+  return error ? GpioError(error) : (bits & PinMask(pin)) ? 1 : 0;
 }
 
 int32_t LinuxBridge::WriteGpioPinValue(uint8_t pin, uint8_t value)
@@ -263,9 +278,10 @@ int32_t LinuxBridge::WriteGpioPinValue(uint8_t pin, uint8_t value)
   if (entered != Ok)
     return entered;
   int32_t direction = 0;
-  const int32_t result = LineDirection(pin, direction);
-  if (result != Ok || direction != 0)
-    return result != Ok ? result : ErrCommandFailed;
+  if (const int error = ReadDirection(gpioChip_, lineOffsets_[pin], direction))
+    return GpioError(error);
+  if (direction != 0)
+    return ErrCommandFailed;
   gpio_v2_line_values values{value ? PinMask(pin) : 0, PinMask(pin)};
   return Ioctl(gpioLines_, GPIO_V2_LINE_SET_VALUES_IOCTL, &values) < 0 ? GpioError(errno) : Ok;
 }

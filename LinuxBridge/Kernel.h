@@ -1,14 +1,35 @@
-// The small wrappers of kernel calls that every interface source of the library uses.
+// The small wrappers of kernel calls that every interface source of the library uses. Nothing
+// of the library above them: the bridge and its interfaces build on these.
 #pragma once
 
-#include "LinuxBridge.h"
+#include "LinuxCodes.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <string>
 #include <sys/ioctl.h>
 
 namespace lnx {
+
+// A file descriptor that closes itself.
+class Fd {
+public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(Fd &&other) noexcept : fd_(other.Release()) {}
+  Fd &operator=(Fd &&other) noexcept;
+  Fd(const Fd &) = delete;
+  Fd &operator=(const Fd &) = delete;
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  int Release();
+  void Reset();
+
+private:
+  int fd_ = -1;
+};
 
 inline Fd OpenNode(const std::string &path)
 {

@@ -5,9 +5,12 @@
 #pragma once
 
 #include "BridgeFunctions.h"
+#include "ConfigFile.h"
 #include "Devices.h"
+#include "Kernel.h"
 #include "Keys.h"
 #include "LinuxCodes.h"
+#include "Text.h"
 
 #include <array>
 #include <cstdint>
@@ -17,25 +20,6 @@
 #include <vector>
 
 namespace lnx {
-
-// A file descriptor that closes itself.
-class Fd {
-public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { Reset(); }
-  Fd(Fd &&other) noexcept : fd_(other.Release()) {}
-  Fd &operator=(Fd &&other) noexcept;
-  Fd(const Fd &) = delete;
-  Fd &operator=(const Fd &) = delete;
-  int Get() const { return fd_; }
-  bool Valid() const { return fd_ >= 0; }
-  int Release();
-  void Reset();
-
-private:
-  int fd_ = -1;
-};
 
 // What the last DllInit found, for LinuxBridgeReport.
 struct StartReport {
@@ -110,12 +94,6 @@ private:
   int32_t Transfer(uint8_t address, uint8_t *data, int32_t count, int32_t speed, bool read);
   int32_t EnterGpio(bool inRange);
   int32_t GpioError(int error);
-  void NoteHeldLines(const Fd &chip, const std::string &devnode);
-  int32_t LineDirection(int pin, int32_t &direction);
-  int32_t LineValues(uint64_t &bits);
-  int32_t Lines(std::array<uint8_t, PinCount> &directions, std::array<uint8_t, PinCount> &values);
-  int32_t ConfigureLines(const std::array<uint8_t, PinCount> &directions,
-                         const std::array<uint8_t, PinCount> &values);
   int32_t EnterIio();
   // iioState_, once the chosen device is checked to be still the same one.
   int32_t IioPresent();

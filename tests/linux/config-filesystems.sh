@@ -8,7 +8,7 @@
 set -euo pipefail
 fs=$1 probe=$2
 
-source "$(dirname "$0")/mounts.sh"
+source "$(dirname "$0")/../mounts.sh"
 
 # The dotfile and the link to it, under the folder given.
 files()

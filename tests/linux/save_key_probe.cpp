@@ -1,6 +1,6 @@
 // Saves one key as LinuxBridgeSaveKey does, then reads the configuration file back as DllInit
 // does: "CODE|WORDS|VALUE READ", for config-filesystems.sh.
-#include "Keys.h"
+#include "ConfigFile.h"
 
 #include <cstdio>
 
