@@ -28,14 +28,15 @@ TEST_F(LinuxBridgeTest, TheReportExportDescribesTheLibrarysOwnStart)
   dlclose(library);
 }
 
-// The Linux library exports the 53 functions of the list and its own two, nothing else.
+// The Linux library exports the 53 functions of the list, its own two and the combined
+// transfer, nothing else.
 TEST(LinuxLibrary, ExportsTheListAndItsOwnTwo)
 {
-  std::set<std::string> expected = {"LinuxBridgeReport", "LinuxBridgeSaveKey"};
+  std::set<std::string> expected = {"LinuxBridgeReport", "LinuxBridgeSaveKey", "BridgeWriteRead"};
 #define LNX_TEST_NAME(name, params, args) expected.insert(#name);
   BRIDGE_FUNCTIONS(LNX_TEST_NAME)
 #undef LNX_TEST_NAME
-  ASSERT_EQ(expected.size(), static_cast<size_t>(BridgeFunctionCount) + 2);
+  ASSERT_EQ(expected.size(), static_cast<size_t>(BridgeFunctionCount) + 3);
   int status = -1;
   std::istringstream listed(
       RunTool({NM, "-D", "--defined-only", "--format=posix", LINUX_LIBRARY}, &status));

@@ -1,12 +1,7 @@
 // The Linux library's combined transfer against the fake adapter: one I2C_RDWR of two messages
 // where the adapter has plain I2C, the SMBus reads of a register where it speaks only SMBus,
 // -3 for any other shape; and i2cget and i2cset against the same fake.
-#include "LinuxBridge.h"
-#include "LinuxFakeAdapter.h"
-
-#include <gtest/gtest.h>
-
-#include <glib.h>
+#include "LinuxFixture.h"
 
 #include <linux/i2c.h>
 #include <string>
@@ -14,8 +9,6 @@
 
 namespace {
 
-using lnx::LinuxBridge;
-constexpr int32_t Speed = 100000;
 constexpr uint8_t Memory = LinuxFakeAdapter::MemoryAddress;
 
 // What i2c-stub offers: SMBus only.
@@ -25,7 +18,7 @@ constexpr unsigned long SmbusOnly = I2C_FUNC_SMBUS_QUICK | I2C_FUNC_SMBUS_BYTE |
 // What an I2C master's driver offers, the SMBus commands emulated by the core.
 constexpr unsigned long PlainI2c = I2C_FUNC_I2C | I2C_FUNC_SMBUS_EMUL;
 
-class LinuxRegister : public ::testing::Test {
+class LinuxRegister : public LinuxBridgeTest {
 protected:
   void Start(unsigned long functions)
   {
@@ -42,9 +35,6 @@ protected:
     return bridge.BridgeWriteRead(Memory, reg.data(), static_cast<int32_t>(reg.size()), read.data(),
                                   static_cast<int32_t>(count), Speed);
   }
-
-  LinuxFakeAdapter fake; // first made, last gone: the bridge closes its nodes before
-  LinuxBridge bridge;
 };
 
 std::vector<uint8_t> Counting(uint8_t first, size_t count)
@@ -61,19 +51,11 @@ std::vector<BusMessage> WriteThenRead(std::vector<uint8_t> reg, std::vector<uint
           {fake::I2cNode, Memory, true, false, std::move(read), true}};
 }
 
-std::string RunTool(std::vector<std::string> arguments)
+// A tool's output, or what says that it failed.
+std::string Output(std::vector<std::string> arguments)
 {
-  std::vector<gchar *> argv;
-  for (std::string &argument : arguments)
-    argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  gchar *out = nullptr;
   int status = -1;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr,
-                    &out, nullptr, &status, nullptr))
-    return "spawn failed";
-  std::string text = out ? out : "";
-  g_free(out);
+  const std::string text = RunTool(std::move(arguments), &status);
   return status == 0 ? text : "failed: " + text;
 }
 
@@ -166,20 +148,20 @@ TEST_F(LinuxRegister, I2cGetAndI2cSetAgree)
     ASSERT_EQ(bridge.DllInit(), lnx::Ok);
     std::vector<uint8_t> read(3);
     uint8_t reg = 0x20;
-    EXPECT_EQ(RunTool({I2CSET, "-y", "7", "0x50", "0x20", "0xab"}), "");
+    EXPECT_EQ(Output({I2CSET, "-y", "7", "0x50", "0x20", "0xab"}), "");
     ASSERT_EQ(bridge.BridgeWriteRead(Memory, &reg, 1, read.data(), 1, Speed), lnx::Ok);
     EXPECT_EQ(read[0], 0xAB);
-    EXPECT_EQ(RunTool({I2CSET, "-y", "7", "0x50", "0x21", "0x1234", "w"}), "");
-    EXPECT_EQ(RunTool({I2CSET, "-y", "7", "0x50", "0x23", "0x56", "0x78", "i"}), "");
+    EXPECT_EQ(Output({I2CSET, "-y", "7", "0x50", "0x21", "0x1234", "w"}), "");
+    EXPECT_EQ(Output({I2CSET, "-y", "7", "0x50", "0x23", "0x56", "0x78", "i"}), "");
     ASSERT_EQ(bridge.BridgeWriteRead(Memory, &reg, 1, read.data(), 3, Speed), lnx::Ok);
     EXPECT_EQ(read, std::vector<uint8_t>({0xAB, 0x34, 0x12}));
 
     uint8_t written[4] = {0x30, 0x01, 0x02, 0x03};
     ASSERT_EQ(bridge.WriteI2cData(Memory, written, 4, Speed), lnx::Ok);
-    EXPECT_EQ(RunTool({I2CGET, "-y", "7", "0x50", "0x30"}), "0x01\n");
-    EXPECT_EQ(RunTool({I2CGET, "-y", "7", "0x50", "0x30", "w"}), "0x0201\n");
-    EXPECT_EQ(RunTool({I2CGET, "-y", "7", "0x50", "0x30", "i", "3"}), "0x01 0x02 0x03\n");
-    EXPECT_EQ(RunTool({I2CGET, "-y", "7", "0x50", "0x00", "i", "32"}).size(), 32u * 5);
+    EXPECT_EQ(Output({I2CGET, "-y", "7", "0x50", "0x30"}), "0x01\n");
+    EXPECT_EQ(Output({I2CGET, "-y", "7", "0x50", "0x30", "w"}), "0x0201\n");
+    EXPECT_EQ(Output({I2CGET, "-y", "7", "0x50", "0x30", "i", "3"}), "0x01 0x02 0x03\n");
+    EXPECT_EQ(Output({I2CGET, "-y", "7", "0x50", "0x00", "i", "32"}).size(), 32u * 5);
     ASSERT_EQ(bridge.BridgeWriteRead(Memory, written, 1, read.data(), 3, Speed), lnx::Ok);
     EXPECT_EQ(read, std::vector<uint8_t>({1, 2, 3}));
   }
