@@ -24,7 +24,8 @@
   X(BridgeSaveChoice, (const char *key, const char *value), (key, value))                          \
   /* One transfer to address: the first writeCount bytes of writeData (1..I2cTransferMax), */      \
   /* a repeated start, then readCount bytes into readData (1..I2cTransferMax). Ranges and */       \
-  /* codes as WriteI2cData and ReadI2cData; ErrNotSupported when the adapter cannot. */            \
+  /* codes as WriteI2cData and ReadI2cData. ErrNotSupported, with nothing sent, when the */        \
+  /* adapter cannot make this transfer: the caller may then write and read apart. */               \
   X(BridgeWriteRead,                                                                               \
     (uint8_t address, uint8_t * writeData, int32_t writeCount, uint8_t * readData,                 \
      int32_t readCount, int32_t speed),                                                            \

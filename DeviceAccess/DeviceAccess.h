@@ -10,6 +10,7 @@
 #include "DacAdc.h"           // DAC and ADC tab
 #include "DeviceOperations.h" // Device Oper. tab
 #include "GpPinConfig.h"      // GPIO Config. tab
+#include "I2cRegisters.h"     // I2C Operations tab: register access
 #include "I2cTransfers.h"     // I2C Operations tab
 #include "InterruptClock.h"   // Interrupt pin and GP Clock tab
 #include "PinValues.h"        // Initial Pin Val. tab

@@ -44,7 +44,7 @@ struct StartReport {
 #define LNX_HAS_BridgeReport(...) __VA_ARGS__
 #define LNX_HAS_BridgeChooseAdapter(...) __VA_ARGS__
 #define LNX_HAS_BridgeSaveChoice(...) __VA_ARGS__
-#define LNX_HAS_BridgeWriteRead(...)
+#define LNX_HAS_BridgeWriteRead(...) __VA_ARGS__
 
 // Must be called from one thread at a time: it holds its state without a lock.
 class LinuxBridge {

@@ -63,6 +63,8 @@ void TForm1::SetupI2cOperationsTab()
   ConnectGuarded(ui->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
   ConnectGuarded(ui->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
   ConnectGuarded(ui->Button_Scan_I2C_Bus, &TForm1::Button_Scan_I2C_BusClick);
+  ConnectGuarded(ui->Button_Read_register, &TForm1::Button_Read_registerClick);
+  ConnectGuarded(ui->Button_Write_register, &TForm1::Button_Write_registerClick);
   // Only while a scan runs, so that Escape stays the cell editor's at other times.
   escapeStopsScan = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escapeStopsScan->setEnabled(false);
@@ -206,4 +208,56 @@ void TForm1::EndBusScan()
   blockedByScan.clear();
   ui->Button_Scan_I2C_Bus->setText(ScanCaption);
   escapeStopsScan->setEnabled(false);
+}
+
+// Register access.
+
+namespace {
+
+// The read row's speed as the scan takes it: the standard speed while the field is untouched
+// or empty.
+QString ReadRowSpeed(const Ui::TForm1 &ui)
+{
+  const QString speed = ui.Edit_Rec_Bus_Speed->text();
+  return speed.isEmpty() || speed == ReadSpeedPlaceholder ? StandardSpeed : speed;
+}
+
+// The receive grid holds the register's bytes, numbered as a read numbers them.
+void ShowRegisterBytes(QTableWidget *grid, const I2C_Data_Texts &data)
+{
+  int rows = 0;
+  while (rows < I2C_Register_Count_Max && !data[rows].isEmpty())
+    ++rows;
+  grid->setRowCount(rows + 1);
+  for (int row = 1; row <= rows; ++row) {
+    FixedCell(grid, row, 0)->setText(QString::number(row));
+    delete grid->takeItem(row, 1);
+    grid->setItem(row, 1, new QTableWidgetItem(data[row - 1]));
+  }
+}
+
+} // namespace
+
+void TForm1::Button_Read_registerClick()
+{
+  const QString address = ui->Edit_Reg_Slave->text();
+  const QString reg = ui->Edit_Reg_Register->text();
+  const QString count = ui->Edit_Reg_Count->text();
+  I2C_Data_Texts data;
+  QString code, status;
+  Read_register(address, reg, count, ReadRowSpeed(*ui), data, code, status);
+  ShowRegisterBytes(ui->StringGrid_Rec_i2c_Data, data);
+  ui->Edit_Reg_Re_Res1->setText(code);
+  ui->Edit_Reg_Re_Res2->setText(status);
+}
+
+void TForm1::Button_Write_registerClick()
+{
+  const QString address = ui->Edit_Reg_Slave->text();
+  const QString reg = ui->Edit_Reg_Register->text();
+  const QString bytes = ui->Edit_Reg_Bytes->text();
+  QString code, status;
+  Write_register(address, reg, bytes, ReadRowSpeed(*ui), code, status);
+  ui->Edit_Reg_Wr_Res1->setText(code);
+  ui->Edit_Reg_Wr_Res2->setText(status);
 }

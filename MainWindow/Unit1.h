@@ -117,6 +117,10 @@ public slots:
   // empty) on a thread of its own, showing the address it probes, and then what answered as
   // a list and as a map. Pressed again while the scan runs, or Escape, stops it.
   void Button_Scan_I2C_BusClick();
+  // Register access beside the bus map, at the read row's speed as the scan takes it: the
+  // bytes read replace the receive grid's rows (none after a failure).
+  void Button_Read_registerClick();
+  void Button_Write_registerClick();
 
 protected:
   // The page control keeps its stored margins to the window's edges.

@@ -452,6 +452,20 @@ int32_t ChipModel::ReadI2cData(uint8_t address, uint8_t *data, int32_t count, in
   return Ok;
 }
 
+int32_t ChipModel::BridgeWriteRead(uint8_t address, uint8_t *writeData, int32_t writeCount,
+                                   uint8_t *readData, int32_t readCount, int32_t speed)
+{
+  if (initialised_ && (writeCount < 1 || readCount < 1))
+    return ErrInvalidParameter;
+  int32_t checked = CheckTransfer(address, writeData, writeCount, speed);
+  if (checked == Ok)
+    checked = CheckTransfer(address, readData, readCount, speed);
+  if (checked != Ok)
+    return checked;
+  const int32_t written = WriteI2cData(address, writeData, writeCount, speed);
+  return written != Ok ? written : ReadI2cData(address, readData, readCount, speed);
+}
+
 int32_t ChipModel::StopI2cDataTransfer()
 {
   return ValueIfStarted(Ok);

@@ -21,6 +21,11 @@ public:
   BRIDGE_FUNCTIONS(SIM_CHIP_METHOD)
 #undef SIM_CHIP_METHOD
 
+  // BridgeWriteRead of BridgeOptional.h: the write and the read with no stop between, which the
+  // model's slaves take as a write followed by a read. Both halves are checked first.
+  int32_t BridgeWriteRead(uint8_t address, uint8_t *writeData, int32_t writeCount,
+                          uint8_t *readData, int32_t readCount, int32_t speed);
+
 private:
   // The settings that a selector chooses.
   struct Bank {

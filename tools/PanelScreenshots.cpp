@@ -1,5 +1,6 @@
 // Takes a picture of each of the panel's eight tabs on the simulated chip, after the
-// tab's reading buttons have been pressed, and of the call log after that, for the README.
+// tab's reading buttons have been pressed, of a register read on the I2C tab, and of the call
+// log after that, for the README.
 // Usage: panel-screenshots <folder>
 #include "Bridge.h"
 #include "CallLog.h"
@@ -56,6 +57,28 @@ void TransferI2cBytes(QWidget &form)
   ScanBus(form);
 }
 
+// Four bytes written to the memory's register $10 and read back, beside the bus map.
+void AccessRegister(QWidget &form)
+{
+  SetText(form, "Edit_Reg_Slave", "$50");
+  SetText(form, "Edit_Reg_Register", "$10");
+  SetText(form, "Edit_Reg_Bytes", "$DE $AD $BE $EF");
+  Click(form, "Button_Write_register");
+  SetText(form, "Edit_Reg_Count", "4");
+  Click(form, "Button_Read_register");
+}
+
+bool Save(QWidget &window, const QString &file)
+{
+  QApplication::processEvents();
+  if (!window.grab().save(file)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(file));
+  return true;
+}
+
 // A few more clicks, so that the log ends with a write, reads, a text and bytes, then the log
 // window opened as the user opens it.
 QWidget *ShowCallLog(QWidget &form)
@@ -106,21 +129,18 @@ int main(int argc, char *argv[])
       TransferI2cBytes(form);
     else
       PressReadingButtons(page);
-    QApplication::processEvents();
-    const QString file = folder.filePath(
-        QStringLiteral("tab%1-%2.png").arg(index + 1).arg(page.objectName().toLower()));
-    if (!form.grab().save(file)) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    if (!Save(form,
+              folder.filePath(
+                  QStringLiteral("tab%1-%2.png").arg(index + 1).arg(page.objectName().toLower()))))
       return 1;
-    }
-    std::printf("%s\n", qPrintable(file));
   }
+  AccessRegister(form);
+  if (!Save(form, folder.filePath(QStringLiteral("i2c-register.png"))))
+    return 1;
   QWidget *log = ShowCallLog(form);
-  const QString file = folder.filePath(QStringLiteral("call-log.png"));
-  if (!log || !log->grab().save(file)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+  if (!log) {
+    std::fprintf(stderr, "the call log did not open\n");
     return 1;
   }
-  std::printf("%s\n", qPrintable(file));
-  return 0;
+  return Save(*log, folder.filePath(QStringLiteral("call-log.png"))) ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 # i2c-tools run against the same fake.
 find_program(I2CDETECT i2cdetect PATHS /usr/sbin /sbin REQUIRED)
 find_program(I2CTRANSFER i2ctransfer PATHS /usr/sbin /sbin REQUIRED)
+find_program(I2CGET i2cget PATHS /usr/sbin /sbin REQUIRED)
+find_program(I2CSET i2cset PATHS /usr/sbin /sbin REQUIRED)
 
 add_library(linux-fake-adapter STATIC linux/LinuxFakeAdapter.cpp linux/LinuxFakeAdapter.h)
 target_include_directories(linux-fake-adapter PUBLIC linux)
@@ -22,11 +24,13 @@ add_executable(linux-bridge-tests
   linux/test_report.cpp
   linux/test_exports.cpp
   linux/test_fake_adapter.cpp
+  linux/test_linux_register.cpp
 )
 target_link_libraries(linux-bridge-tests PRIVATE linux-bridge-core linux-fake-adapter
   GTest::gtest_main)
 target_compile_definitions(linux-bridge-tests PRIVATE
   I2CDETECT="${I2CDETECT}" I2CTRANSFER="${I2CTRANSFER}" NM="${CMAKE_NM}"
+  I2CGET="${I2CGET}" I2CSET="${I2CSET}"
   LINUX_LIBRARY="$<TARGET_FILE:bridge-linux>")
 add_dependencies(linux-bridge-tests bridge-linux)
 set_target_properties(linux-bridge-tests PROPERTIES CROSSCOMPILING_EMULATOR "${umockdev_runner}")

@@ -23,7 +23,7 @@
 bool BusMessage::operator==(const BusMessage &other) const
 {
   return devnode == other.devnode && address == other.address && read == other.read &&
-         quick == other.quick && bytes == other.bytes;
+         quick == other.quick && bytes == other.bytes && repeatedStart == other.repeatedStart;
 }
 
 struct LinuxFakeAdapter::State {
@@ -130,7 +130,7 @@ long I2cRdwr(State &state, const std::string &node, UMockdevIoctlData *arg)
       return -EINVAL;
     if (!Acknowledges(message.addr))
       return -state.noAckErrno;
-    BusMessage seen{node, message.addr, (message.flags & I2C_M_RD) != 0, false, {}};
+    BusMessage seen{node, message.addr, (message.flags & I2C_M_RD) != 0, false, {}, i > 0};
     if (message.len > 0) {
       const Data buffer =
           Resolve(messages.get(), i * sizeof(i2c_msg) + offsetof(i2c_msg, buf), message.len);
@@ -156,7 +156,11 @@ long I2cSmbus(State &state, const std::string &node, UMockdevIoctlData *arg)
   const Data command = Resolve(arg, 0, sizeof(i2c_smbus_ioctl_data));
   if (!command)
     return -EFAULT;
-  const auto smbus = Read<i2c_smbus_ioctl_data>(command);
+  auto smbus = Read<i2c_smbus_ioctl_data>(command);
+  // i2c-dev's reading of the old block size: an I2C block of 32 bytes (i2cget's "i" of 32).
+  const bool broken = smbus.size == I2C_SMBUS_I2C_BLOCK_BROKEN;
+  if (broken)
+    smbus.size = I2C_SMBUS_I2C_BLOCK_DATA;
   if (!Acknowledges(state.slave))
     return -state.noAckErrno;
   const bool read = smbus.read_write == I2C_SMBUS_READ;
@@ -169,9 +173,9 @@ long I2cSmbus(State &state, const std::string &node, UMockdevIoctlData *arg)
     state.bus.push_back({node, state.slave, false, false, {smbus.command}});
     return 0;
   }
-  const bool supported =
-      smbus.size == I2C_SMBUS_BYTE ||
-      (!read && (smbus.size == I2C_SMBUS_BYTE_DATA || smbus.size == I2C_SMBUS_I2C_BLOCK_DATA));
+  const bool supported = smbus.size == I2C_SMBUS_BYTE || smbus.size == I2C_SMBUS_BYTE_DATA ||
+                         smbus.size == I2C_SMBUS_WORD_DATA ||
+                         smbus.size == I2C_SMBUS_I2C_BLOCK_DATA;
   if (!supported)
     return -EOPNOTSUPP;
   const Data data =
@@ -179,15 +183,40 @@ long I2cSmbus(State &state, const std::string &node, UMockdevIoctlData *arg)
   if (!data)
     return -EFAULT;
   auto block = Read<i2c_smbus_data>(data);
-  if (read) {
+  if (broken && read)
+    block.block[0] = I2C_SMBUS_BLOCK_MAX;
+  if (read && smbus.size == I2C_SMBUS_BYTE) {
     block.byte = ReadMemory(state, 1)[0];
     Write(data, block);
     state.bus.push_back({node, state.slave, true, false, {block.byte}});
     return 0;
   }
+  // A read of a register: its command written, then the bytes read after a repeated start.
+  if (read) {
+    const size_t count = smbus.size == I2C_SMBUS_BYTE_DATA   ? 1
+                         : smbus.size == I2C_SMBUS_WORD_DATA ? 2
+                                                             : block.block[0];
+    if (count == 0 || count > I2C_SMBUS_BLOCK_MAX)
+      return -EINVAL;
+    WriteMemory(state, {smbus.command});
+    state.bus.push_back({node, state.slave, false, false, {smbus.command}});
+    const std::vector<uint8_t> bytes = ReadMemory(state, count);
+    state.bus.push_back({node, state.slave, true, false, bytes, true});
+    if (smbus.size == I2C_SMBUS_BYTE_DATA)
+      block.byte = bytes[0];
+    else if (smbus.size == I2C_SMBUS_WORD_DATA)
+      block.word = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    else
+      std::copy(bytes.begin(), bytes.end(), block.block + 1);
+    Write(data, block);
+    return 0;
+  }
   std::vector<uint8_t> bytes = {smbus.command};
   if (smbus.size == I2C_SMBUS_BYTE_DATA)
     bytes.push_back(block.byte);
+  else if (smbus.size == I2C_SMBUS_WORD_DATA)
+    bytes.insert(bytes.end(),
+                 {static_cast<uint8_t>(block.word & 0xFF), static_cast<uint8_t>(block.word >> 8)});
   else if (block.block[0] == 0 || block.block[0] > I2C_SMBUS_BLOCK_MAX)
     return -EINVAL;
   else

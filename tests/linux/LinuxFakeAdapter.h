@@ -32,6 +32,7 @@ struct BusMessage {
   bool read = false;
   bool quick = false; // SMBus quick write: the address alone
   std::vector<uint8_t> bytes;
+  bool repeatedStart = false; // follows the message before it with no stop between
   bool operator==(const BusMessage &other) const;
 };
 

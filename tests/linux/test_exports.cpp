@@ -40,7 +40,7 @@ TEST(LinuxLibrary, ExportsTheListAndItsOptionalOnes)
 #undef LNX_TEST_OPTIONAL
 #undef LNX_TEST_NAME
   EXPECT_TRUE(expected.count("BridgeReport") && expected.count("BridgeChooseAdapter") &&
-              expected.count("BridgeSaveChoice"));
+              expected.count("BridgeSaveChoice") && expected.count("BridgeWriteRead"));
   int status = -1;
   std::istringstream listed(
       RunTool({NM, "-D", "--defined-only", "--format=posix", LINUX_LIBRARY}, &status));

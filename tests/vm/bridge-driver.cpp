@@ -7,9 +7,12 @@
 //   > WriteI2cData 0x50 100000 0 1 2  (address, speed, the bytes; none probes)
 //   > ReadI2cData 0x50 3 100000     < 0 00 01 02   (result, then the bytes in hex)
 //   > GetAdcData                    < 0 512 0 1023
+//   > BridgeWriteRead 0x50 2 100000 0x10  < 0 10 11   (address, count, speed, the bytes written)
 //
+// BridgeWriteRead, an optional function, is bound when the library has it.
 // Numbers are decimal or 0x-hexadecimal. A line the driver cannot parse answers "error ...".
 #include "BridgeFunctions.h"
+#include "BridgeOptional.h"
 
 #include <dlfcn.h>
 
@@ -31,6 +34,13 @@ struct Table {
 #undef BRIDGE_MEMBER
 
 Table bridgeTable;
+
+#define BRIDGE_OPTIONAL_MEMBER(name, params, args) int32_t(BRIDGE_CALL *name) params = nullptr;
+struct OptionalTable {
+  BRIDGE_OPTIONAL_FUNCTIONS(BRIDGE_OPTIONAL_MEMBER)
+};
+#undef BRIDGE_OPTIONAL_MEMBER
+OptionalTable optionalTable;
 
 using Words = std::vector<std::string>;
 
@@ -187,6 +197,30 @@ template <auto Member> std::string CallMember(const char *name, const Words &wor
     return CallWithBuffers(name, words);
 }
 
+// Address, count, speed, then the bytes written before the repeated start; answers the bytes
+// read when the result is 0.
+std::string CallWriteRead(const Words &words)
+{
+  if (!optionalTable.BridgeWriteRead)
+    return "error: the library has no BridgeWriteRead";
+  std::vector<long> numbers;
+  for (const std::string &word : words) {
+    long value = 0;
+    if (!ParseNumber(word, value))
+      return "error: not a number: " + word;
+    numbers.push_back(value);
+  }
+  if (numbers.size() < 4 || numbers.size() - 3 > bridge::I2cTransferMax || numbers[1] < 1 ||
+      numbers[1] > bridge::I2cTransferMax)
+    return "error: BridgeWriteRead ADDRESS COUNT SPEED BYTE...";
+  std::vector<uint8_t> written(numbers.begin() + 3, numbers.end());
+  std::vector<uint8_t> read(static_cast<size_t>(numbers[1]), 0);
+  const int32_t result = optionalTable.BridgeWriteRead(
+      static_cast<uint8_t>(numbers[0]), written.data(), static_cast<int32_t>(written.size()),
+      read.data(), static_cast<int32_t>(read.size()), static_cast<int32_t>(numbers[2]));
+  return std::to_string(result) + (result == 0 ? Hex(read.data(), read.size()) : "");
+}
+
 using Call = std::string (*)(const Words &);
 
 std::map<std::string, Call> Calls()
@@ -196,6 +230,7 @@ std::map<std::string, Call> Calls()
   calls[#name] = [](const Words &words) { return CallMember<&Table::name>(#name, words); };
   BRIDGE_FUNCTIONS(BRIDGE_CALL_ENTRY)
 #undef BRIDGE_CALL_ENTRY
+  calls["BridgeWriteRead"] = CallWriteRead;
   return calls;
 }
 
@@ -223,6 +258,10 @@ int main(int argc, char **argv)
 #undef BRIDGE_BIND
   if (missing != 0)
     return 1;
+#define BRIDGE_OPTIONAL_BIND(name, params, args)                                                   \
+  optionalTable.name = reinterpret_cast<decltype(optionalTable.name)>(dlsym(library, #name));
+  BRIDGE_OPTIONAL_FUNCTIONS(BRIDGE_OPTIONAL_BIND)
+#undef BRIDGE_OPTIONAL_BIND
 
   const std::map<std::string, Call> calls = Calls();
   char line[8192];

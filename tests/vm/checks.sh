@@ -172,6 +172,51 @@ smbus_equivalents() { # BUS ADDRESS
   stop_driver
 }
 
+# --- register reads as i2cget makes them: the library's combined transfer (BridgeWriteRead),
+# the register written and read apart, and i2cget's byte, word and block forms on the same
+# register; and register writes against i2cset. A slave that needs the repeated start answers
+# the combined transfer and i2cget alike, and the reads apart differently.
+register_access() { # BUS ADDRESS
+  local bus=$1 address=$2 count mode tools combined apart differ= bad=
+  start_driver BRIDGE_I2C="$bus"
+  call DllInit
+  i2cset -y "$bus" "$address" 0x60 0x5a
+  call BridgeWriteRead "$address" 1 $speed 0x60
+  check "register read of what i2cset wrote" "0 5a" "$answer"
+  call WriteI2cData "$address" $speed 0x61 0xa5
+  check "register write that i2cget reads back" 0xa5 "$(i2cget -y "$bus" "$address" 0x61 b 2>&1)"
+  i2cset -y "$bus" "$address" 0x62 0x11 0x22 0x33 i
+  for count in 1 2 3 32; do
+    case $count in 1) mode=b ;; 2) mode=w ;; *) mode="i $count" ;; esac
+    # i2cget prints a word as 0xHHLL, the low byte first on the bus.
+    tools=$(i2cget -y "$bus" "$address" 0x60 $mode 2>/dev/null |
+      sed 's/^0x\(..\)\(..\)$/0x\2 0x\1/' | plain_bytes)
+    call BridgeWriteRead "$address" $count $speed 0x60
+    combined=$answer
+    [ "$combined" = "0 $tools" ] || bad="$bad $count:[$combined]/i2cget:[$tools]"
+    call WriteI2cData "$address" $speed 0x60
+    call ReadI2cData "$address" $count $speed
+    apart=$answer
+    [ "${apart%% *}" = 0 ] && [ "$apart" != "$combined" ] && differ="$differ $count"
+  done
+  check "register reads of 1, 2, 3 and 32 bytes equal to i2cget b, w, i" "" "${bad# }"
+  if [ -n "$differ" ]; then
+    info "register reads of${differ} bytes differ when written and read apart: this slave needs the repeated start"
+  else
+    info "register reads: the combined transfer and the write and read apart answer alike here"
+  fi
+  call BridgeWriteRead "$address" 2 $speed 0x00 0x60
+  if ! i2cdetect -F "$bus" | grep -q '^I2C  *yes'; then
+    check "a register of two bytes has no SMBus read" -3 "$answer"
+  else
+    check "a register of two bytes equal to i2ctransfer" \
+      "0 $(i2ctransfer -y "$bus" w2@"$address" 0x00 0x60 r2 | plain_bytes)" "$answer"
+  fi
+  call BridgeWriteRead 0x30 1 $speed 0x60
+  info "register read at the empty address 0x30: $answer"
+  stop_driver
+}
+
 # --- no acknowledge: -5, and the adapter still answers
 no_acknowledge() { # BUS EMPTY-ADDRESS GOOD-ADDRESS
   local bus=$1 empty=$2 good=$3 kernel
@@ -419,6 +464,7 @@ usb_adapter() { # KIND ADAPTER-NAME I2C-DRIVER LONGEST-WRITE
     every_function
   fi
   stop_driver
+  register_access "$bus" 0x50
   # gpioget requests the lines, which the library may hold while it runs.
   [ "$kind" = viperboard ] &&
     check "levels of GP0 to GP3 as gpioget $chip reads them" "$(gpioget "$chip" 0 1 2 3)" "$levels"
@@ -568,6 +614,7 @@ if wanted i801; then
   bus=$(bus_named "SMBus I801") || fail "no i801 adapter"
   info "adapter i2c-$bus: $(cat /sys/bus/i2c/devices/i2c-"$bus"/name)"
   smbus_equivalents "$bus" 0x50
+  register_access "$bus" 0x50
   no_acknowledge "$bus" 0x30 0x50
   i801_noack=$noack_row
   held_address "$bus" 0x51
@@ -584,6 +631,7 @@ if wanted stub; then
   bus=$(bus_named "SMBus stub driver") || fail "no i2c-stub adapter"
   info "adapter i2c-$bus: $(cat /sys/bus/i2c/devices/i2c-"$bus"/name)"
   smbus_equivalents "$bus" 0x50
+  register_access "$bus" 0x50
   no_acknowledge "$bus" 0x30 0x50
   stub_noack=$noack_row
   held_address "$bus" 0x52

@@ -36,7 +36,7 @@ private slots:
     ErrorBoxCatcher catcher;
     FillEveryInput(form);
     const QList<QPushButton *> buttons = form.findChildren<QPushButton *>();
-    QCOMPARE(buttons.size(), 53);
+    QCOMPARE(buttons.size(), 55);
 
     // Each function answers INT32_MIN, INT32_MAX and two random codes in turn: two rounds of
     // four clicks give every button each kind of answer.
@@ -66,6 +66,8 @@ private slots:
     for (const auto &identity : identities)
       QCOMPARE(Text(form, identity.field).size(), identity.shown);
 
+    // The register read after it fills the receive grid too: the block read last.
+    QTest::mouseClick(Child<QPushButton>(form, "Button_Read_I2C_Data"), Qt::LeftButton);
     auto *receiveGrid = Child<QTableWidget>(form, "StringGrid_Rec_i2c_Data");
     QCOMPARE(receiveGrid->rowCount(), 1025);
     for (int row = 1; row <= 1024; ++row) {
