@@ -53,15 +53,19 @@ void Read_register(QString address, QString reg, QString count, QString speed, I
     return;
   }
 
-  uint8_t buffer[I2C_Register_Count_Max] = {};
+  // Both buffers as long as a transfer may be, as every transfer of the layer hands over: a
+  // library that touches more than the count stays inside them.
+  uint8_t message[I2C_Transfer_Limit] = {};
+  std::copy(registerBytes, registerBytes + registerCount, message);
+  uint8_t buffer[I2C_Transfer_Limit] = {};
   int32_t result = bridge::ErrNotSupported;
   if (BridgeOptional.BridgeWriteRead) {
-    result = BridgeOptional.BridgeWriteRead(a, registerBytes, registerCount, buffer, n, s);
+    result = BridgeOptional.BridgeWriteRead(a, message, registerCount, buffer, n, s);
     if (result != bridge::ErrNotSupported)
       AnswerWay(result, OneTransfer, code, status);
   }
   if (result == bridge::ErrNotSupported) {
-    result = Bridge.WriteI2cData(a, registerBytes, registerCount, s);
+    result = Bridge.WriteI2cData(a, message, registerCount, s);
     if (result < 0) {
       AnswerWay(result, WriteOnly, code, status);
       return;
@@ -98,7 +102,7 @@ void Write_register(QString address, QString reg, QString bytes, QString speed, 
     Reject(code, status);
     return;
   }
-  uint8_t message[2 + I2C_Register_Count_Max] = {};
+  uint8_t message[I2C_Transfer_Limit] = {};
   std::copy(registerBytes, registerBytes + registerCount, message);
   for (qsizetype i = 0; i < items.size(); ++i)
     message[registerCount + i] = LowByte(Text_To_Int(items[i]));
