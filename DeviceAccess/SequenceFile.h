@@ -5,7 +5,7 @@
 // clang-format off
 //   # Bring-up of one board
 //   Initialize / DLLStart                                   expect 0 OK
-//   USB / Set_VID_PID New_VID=$04D8 New_PID=$00DD           expect 0 OK
+//   USB / Set_VID_PID New_VID=04D8 New_PID=00DD             expect 0 OK
 //   wait 500 ms
 //   I2C Operations / Write register Reg_Slave=$50 Register=$00 Reg_Bytes="$12 $3F" expect 0 OK
 //   I2C Operations / Read register Reg_Slave=$50 Register=$00 Reg_Count=2 expect 0 "OK, one transfer" bytes $12 $3F mask $FF $0F
