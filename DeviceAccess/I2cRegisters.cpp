@@ -80,9 +80,9 @@ public:
     QList<uint8_t> bytes;
     if (refusal_)
       return bytes;
-    QString tooLong;
-    const QStringList items = Byte_List_Items(list, I2C_Register_Count_Max + 1, tooLong);
-    if (!tooLong.isEmpty()) {
+    QString notBytes;
+    const QStringList items = Byte_List_Items(list, I2C_Register_Count_Max + 1, notBytes);
+    if (!notBytes.isEmpty()) {
       refusal_ = TakesByte;
       return bytes;
     }
