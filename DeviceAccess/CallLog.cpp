@@ -1,6 +1,7 @@
 #include "CallLog.h"
 
 #include "Bridge.h"
+#include "Conventions.h"
 
 #include <algorithm>
 #include <array>
@@ -279,7 +280,7 @@ BRIDGE_OPTIONAL_FUNCTIONS(CALL_LOG_OPTIONAL_WRAPPER)
 
 QString ByteText(uint8_t value)
 {
-  return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+  return Byte_Text(value);
 }
 
 QString BufferText(Shape shape, const char *data, uint32_t length)

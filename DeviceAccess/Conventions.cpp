@@ -76,15 +76,30 @@ bool Accepted(const QString &text)
   return !text.isEmpty() && Is_Hex_Input(text);
 }
 
-void Reject(QString &code, QString &status)
+void Reject(QString &code, QString &status, const QString &takes)
 {
   code = CodeRejected;
-  status = StatusRejected;
+  status = takes.isEmpty() ? StatusRejected : StatusRejected + QStringLiteral(": ") + takes;
+}
+
+bool StartAnswer(QString &code, QString &status, const std::optional<QString> &refusal)
+{
+  code.clear();
+  status.clear();
+  if (!refusal)
+    return true;
+  Reject(code, status, *refusal);
+  return false;
 }
 
 QString CodeText(int32_t result)
 {
   return QString::number(result);
+}
+
+QString Byte_Text(int value)
+{
+  return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 QString OkOrFail(bool failed)

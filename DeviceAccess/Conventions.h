@@ -44,11 +44,27 @@ inline const QString StatusRejected = QStringLiteral("NoHEX");
 inline const QString StatusOk = QStringLiteral("OK");
 inline const QString StatusFail = QStringLiteral("FAIL");
 
-// The answer to a rejected input: "-66" and "NoHEX".
-void Reject(QString &code, QString &status);
+// The answer to a rejected input: "-66" and "NoHEX", or, where the refusal says what the field
+// takes, "NoHEX: count 1 to 32".
+void Reject(QString &code, QString &status, const QString &takes = QString());
+
+// How every routine that takes typed texts begins: code and status emptied, then the check's
+// outcome. No refusal gives true; a refusal answers as Reject, with what the refused field
+// takes where it names that, and gives false.
+bool StartAnswer(QString &code, QString &status, const std::optional<QString> &refusal);
+
+// ... where every text must be accepted, and a refusal is the plain "-66" and "NoHEX".
+template <typename... Texts> bool Checked(QString &code, QString &status, const Texts &...texts)
+{
+  return StartAnswer(code, status,
+                     (Accepted(texts) && ...) ? std::nullopt : std::optional<QString>(QString()));
+}
 
 // A bridge result written as a code text: decimal, "-" for negatives, no grouping.
 QString CodeText(int32_t result);
+
+// A byte in the panel's hex, as the bus scan lists addresses and the call log shows bytes: "$19".
+QString Byte_Text(int value);
 
 // "FAIL" when failed, else "OK".
 QString OkOrFail(bool failed);
@@ -93,12 +109,8 @@ std::optional<int32_t> CallWithTexts(ResultRule answer, int32_t(BRIDGE_CALL *fun
                                      QString &code, QString &status, const Texts &...texts)
 {
   static_assert(sizeof...(Params) == sizeof...(Texts), "one text for each argument");
-  code.clear();
-  status.clear();
-  if (!(Accepted(texts) && ...)) {
-    Reject(code, status);
+  if (!Checked(code, status, texts...))
     return std::nullopt;
-  }
   // A braced list is evaluated left to right, so the first text that is no number throws.
   const std::array<int32_t, sizeof...(Texts)> values{Text_To_Int(texts)...};
   const int32_t result = CallWithValues(function, values, std::index_sequence_for<Params...>{});

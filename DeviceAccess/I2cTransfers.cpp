@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // A longer or negative count would run past the data texts and the byte buffer.
@@ -13,17 +15,21 @@ bool WithinLimit(int32_t count)
   return count >= 0 && count <= I2C_Transfer_Limit;
 }
 
-// Checks the address, length and speed texts, then converts them in this order. False for a
-// rejected text or a length beyond the limit.
+// Empties code and status, checks the address, length and speed texts, then converts them in
+// this order. False, with the rejection's answer, for a rejected text or a length beyond the
+// limit.
 bool TransferArguments(const QString &address, const QString &length, const QString &speed,
-                       int32_t &a, int32_t &n, int32_t &s)
+                       int32_t &a, int32_t &n, int32_t &s, QString &code, QString &status)
 {
-  if (!Accepted(address) || !Accepted(length) || !Accepted(speed))
+  if (!Checked(code, status, address, length, speed))
     return false;
   a = Text_To_Int(address);
   n = Text_To_Int(length);
   s = Text_To_Int(speed);
-  return WithinLimit(n);
+  if (WithinLimit(n))
+    return true;
+  Reject(code, status);
+  return false;
 }
 
 } // namespace
@@ -31,18 +37,12 @@ bool TransferArguments(const QString &address, const QString &length, const QStr
 void Write_I2C_Data(QString address, const I2C_Data_Texts &data, QString length, QString speed,
                     QString &code, QString &status)
 {
-  code.clear();
-  status.clear();
   int32_t a = 0, n = 0, s = 0;
-  if (!TransferArguments(address, length, speed, a, n, s)) {
+  if (!TransferArguments(address, length, speed, a, n, s, code, status))
+    return;
+  if (!std::all_of(data.begin(), data.begin() + n, Accepted)) {
     Reject(code, status);
     return;
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    if (!Accepted(data[i])) {
-      Reject(code, status);
-      return;
-    }
   }
 
   // Zeroed, so that a library reading past the count never sees stale stack memory.
@@ -57,13 +57,9 @@ void Read_I2C_Data(QString address, QString length, QString speed, I2C_Data_Text
 {
   for (QString &entry : data)
     entry.clear();
-  code.clear();
-  status.clear();
   int32_t a = 0, n = 0, s = 0;
-  if (!TransferArguments(address, length, speed, a, n, s)) {
-    Reject(code, status);
+  if (!TransferArguments(address, length, speed, a, n, s, code, status))
     return;
-  }
 
   // Zeroed, so that bytes a library leaves unfilled never show stale stack memory.
   uint8_t buffer[I2C_Transfer_Limit] = {};
@@ -85,7 +81,7 @@ void Stop_I2C_DataTransfer(QString &code, QString &status)
 
 QString I2C_Address_Text(int address)
 {
-  return QStringLiteral("$%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+  return Byte_Text(address);
 }
 
 bool I2C_Scan_Reads(int address)
@@ -95,10 +91,8 @@ bool I2C_Scan_Reads(int address)
 
 bool I2C_Scan_Speed(const QString &speed, int32_t &s, QString &code, QString &status)
 {
-  if (!Accepted(speed)) {
-    Reject(code, status);
+  if (!Checked(code, status, speed))
     return false;
-  }
   s = Text_To_Int(speed);
   return true;
 }
@@ -167,6 +161,36 @@ bool IsSeparator(QChar c)
   return c.isSpace() || c == u',';
 }
 
+// The item that starts at or after at, which is moved past it; empty at the list's end.
+QStringView NextItem(const QString &list, qsizetype &at)
+{
+  while (at < list.size() && IsSeparator(list[at]))
+    ++at;
+  const qsizetype start = at;
+  while (at < list.size() && !IsSeparator(list[at]))
+    ++at;
+  return QStringView(list).mid(start, at - start);
+}
+
+bool IsCommandName(QStringView item)
+{
+  return item == u"i2ctransfer" || item.endsWith(u"/i2ctransfer");
+}
+
+// An option, not a negative number such as -5.
+bool IsOption(QStringView item)
+{
+  return item.size() >= 2 && item[0] == u'-' && (item[1].isLetter() || item[1] == u'-');
+}
+
+// The options a transfer may be written with: -y, -f, -v and -a, alone or together (-yf).
+bool IsTransferOption(QStringView item)
+{
+  return item.size() >= 2 && item[0] == u'-' &&
+         std::all_of(item.begin() + 1, item.end(),
+                     [](QChar c) { return QStringView(u"yfva").contains(c); });
+}
+
 // What the refusal quotes of an item that may be megabytes long.
 QString Quoted(QStringView item)
 {
@@ -174,22 +198,77 @@ QString Quoted(QStringView item)
   return item.size() <= Shown ? item.toString() : item.left(Shown).toString() + u'\u2026';
 }
 
+// Where the bytes of a pasted list start. An i2ctransfer line puts the command's name, its
+// options and the bus before its first message, and none of them is a byte: a list that starts
+// with the name or an option is read as such a line, and one item before a message is its bus.
+// A line with anything else there (sudo before the name), or without a bus or a message, is
+// refused, and refusal says why.
+qsizetype BytesStart(const QString &list, QString &refusal)
+{
+  qsizetype at = 0;
+  const QStringView first = NextItem(list, at);
+  if (!IsCommandName(first) && !IsOption(first)) {
+    const qsizetype afterFirst = at;
+    const QStringView second = NextItem(list, at);
+    if (IsCommandName(second)) {
+      refusal =
+          QStringLiteral("Nothing pasted: \"%1\" stands before i2ctransfer").arg(Quoted(first));
+      return 0;
+    }
+    const bool bus = !first.isEmpty() && !IsTransferMessage(first) && IsTransferMessage(second);
+    return bus ? afterFirst : 0;
+  }
+  at = 0;
+  bool bus = false;
+  for (bool named = false;; named = true) {
+    const qsizetype before = at;
+    const QStringView item = NextItem(list, at);
+    if (item.isEmpty()) {
+      refusal = QStringLiteral("Nothing pasted: the i2ctransfer line holds no message such as "
+                               "w3@0x50");
+      return 0;
+    }
+    if (IsTransferMessage(item)) {
+      if (bus)
+        return before;
+      refusal = QStringLiteral("Nothing pasted: the i2ctransfer line names no bus before its "
+                               "first message");
+      return 0;
+    }
+    if (!named && IsCommandName(item))
+      continue;
+    if (IsOption(item) && !IsTransferOption(item)) {
+      refusal = QStringLiteral("Nothing pasted: the i2ctransfer option \"%1\" is none of -y, -f, "
+                               "-v, -a")
+                    .arg(Quoted(item));
+      return 0;
+    }
+    if (IsOption(item))
+      continue;
+    if (!bus) {
+      bus = true;
+      continue;
+    }
+    refusal = QStringLiteral("Nothing pasted: \"%1\" is neither i2ctransfer, its option -y, -f, "
+                             "-v or -a, nor the bus")
+                  .arg(Quoted(item));
+    return 0;
+  }
+}
+
 } // namespace
 
 QStringList Byte_List_Items(const QString &list, qsizetype most, QString &refusal)
 {
   refusal.clear();
+  qsizetype at = BytesStart(list, refusal);
+  if (!refusal.isEmpty())
+    return {};
   QStringList items;
-  qsizetype at = 0;
   while (items.size() < most) {
-    while (at < list.size() && IsSeparator(list[at]))
-      ++at;
-    if (at == list.size())
+    const QStringView item = NextItem(list, at);
+    if (item.isEmpty())
       break;
-    const qsizetype start = at;
-    while (at < list.size() && !IsSeparator(list[at]))
-      ++at;
-    const QStringView item = QStringView(list).mid(start, at - start);
     const bool hex = item.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
     const qsizetype length = hex ? item.size() - 1 : item.size();
     if (IsTransferMessage(item))

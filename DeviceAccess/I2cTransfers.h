@@ -35,8 +35,12 @@ constexpr int Byte_Text_Max = 3;
 // The items of a pasted list of bytes, as a datasheet or an i2ctransfer line gives them, up to
 // the given number of items: separated by commas or any space (no-break, thin and ideographic
 // ones included). "0x" hex becomes the panel's "$" hex; an i2ctransfer message such as w3@0x50
-// or r2 is left out; every other item is kept as it is, for the write to check. An item longer
-// than a byte's text refuses the whole list: no items, and the reason.
+// or r2 is left out, and so is what a whole command line puts before its first message: the
+// name i2ctransfer, the options -y, -f, -v and -a, and the bus ("i2ctransfer -y 1 w3@0x50 0x00
+// 0x10 0x20" gives $00 $10 $20; "1 w1@0x50 7" gives 7). Every other item is kept as it is, for
+// the write to check. An item longer than a byte's text, or a command line with anything else
+// before its first message, or with no bus or no message, refuses the whole list: no items, and
+// the reason.
 QStringList Byte_List_Items(const QString &list, qsizetype most, QString &refusal);
 
 // A bus scan probes the addresses i2cdetect probes by default; the others are reserved.

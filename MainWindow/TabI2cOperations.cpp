@@ -43,10 +43,14 @@ struct ScanAnswers {
 const QString ScanCaption = QStringLiteral("Scan_I2C_Bus");
 const QString StopScanCaption = QStringLiteral("Stop_Scan");
 
-// Untouched, the read row's speed field names the value, and an emptied one holds none: the
-// scan then runs at the speed every I2C device takes.
-const QString ReadSpeedPlaceholder = QStringLiteral("Rec_Bus_Speed");
-const QString StandardSpeed = QStringLiteral("100000");
+// The read row's speed, which the scan and the register row take too. Untouched, the field
+// names the value, and an emptied one holds none: then the speed every I2C device takes.
+QString ReadRowSpeed(const Ui::TForm1 &ui)
+{
+  const QString speed = ui.Edit_Rec_Bus_Speed->text();
+  return speed.isEmpty() || speed == QLatin1String("Rec_Bus_Speed") ? QStringLiteral("100000")
+                                                                    : speed;
+}
 
 } // namespace
 
@@ -149,12 +153,9 @@ void TForm1::Button_Scan_I2C_BusClick()
     busScan->requestInterruption();
     return;
   }
-  QString speed = ui->Edit_Rec_Bus_Speed->text();
-  if (speed.isEmpty() || speed == ReadSpeedPlaceholder)
-    speed = StandardSpeed;
   int32_t s = 0;
   QString code, status;
-  if (I2C_Scan_Speed(speed, s, code, status))
+  if (I2C_Scan_Speed(ReadRowSpeed(*ui), s, code, status))
     StartBusScan(s);
   else
     ShowScan(*ui, QString(), I2C_Bus_Map{}, code, status);
@@ -213,14 +214,6 @@ void TForm1::EndBusScan()
 // Register access.
 
 namespace {
-
-// The read row's speed as the scan takes it: the standard speed while the field is untouched
-// or empty.
-QString ReadRowSpeed(const Ui::TForm1 &ui)
-{
-  const QString speed = ui.Edit_Rec_Bus_Speed->text();
-  return speed.isEmpty() || speed == ReadSpeedPlaceholder ? StandardSpeed : speed;
-}
 
 // The receive grid holds the register's bytes, numbered as a read numbers them.
 void ShowRegisterBytes(QTableWidget *grid, const I2C_Data_Texts &data)

@@ -427,7 +427,7 @@ int32_t ChipModel::WriteI2cData(uint8_t address, uint8_t *data, int32_t count, i
   if (checked != Ok || count == 0)
     return checked;
   if (address == SensorAddress)
-    return ErrCommandFailed; // it acknowledges its address but takes no data
+    return sensor_.Write(data, count);
   memoryPointer_ = data[0];
   for (int32_t i = 1; i < count; ++i) {
     memory_[memoryPointer_] = data[i];
@@ -441,13 +441,13 @@ int32_t ChipModel::ReadI2cData(uint8_t address, uint8_t *data, int32_t count, in
   const int32_t checked = CheckTransfer(address, data, count, speed);
   if (checked != Ok)
     return checked;
+  if (address == SensorAddress) {
+    sensor_.Read(data, count);
+    return Ok;
+  }
   for (int32_t i = 0; i < count; ++i) {
-    if (address == SensorAddress) {
-      data[i] = SensorPattern[i % SensorPattern.size()];
-    } else {
-      data[i] = memory_[memoryPointer_];
-      memoryPointer_ = (memoryPointer_ + 1) % MemorySize;
-    }
+    data[i] = memory_[memoryPointer_];
+    memoryPointer_ = (memoryPointer_ + 1) % MemorySize;
   }
   return Ok;
 }

@@ -3,6 +3,7 @@
 
 #include "BridgeFunctions.h"
 #include "SimCodes.h"
+#include "TemperatureSensor.h"
 
 #include <array>
 #include <cstdint>
@@ -68,6 +69,7 @@ private:
   std::array<Bank, 2> banks_; // indexed by selector: StoredBank, CurrentBank
   std::array<uint8_t, MemorySize> memory_;
   int memoryPointer_ = 0;
+  TemperatureSensor sensor_;
 };
 
 } // namespace sim

@@ -48,11 +48,20 @@ constexpr int PinCount = bridge::PinCount;               // GP0..GP3, as a plain
 constexpr int VersionUnits = bridge::VersionUnits; // UTF-16 units written by each version reader
 
 // The I2C slaves on the simulated bus.
-constexpr uint8_t MemoryAddress = 0x50;                        // 256-byte memory, read and write
-constexpr int MemorySize = 256;                                // its address pointer wraps here
-constexpr uint8_t MemoryErased = 0xFF;                         // its content at power-up
-constexpr uint8_t SensorAddress = 0x48;                        // read-only device
-constexpr std::array<uint8_t, 2> SensorPattern = {0x19, 0x80}; // repeated from the start of a read
+constexpr uint8_t MemoryAddress = 0x50; // 256-byte memory, read and write
+constexpr int MemorySize = 256;         // its address pointer wraps here
+constexpr uint8_t MemoryErased = 0xFF;  // its content at power-up
+constexpr uint8_t SensorAddress = 0x48; // temperature sensor, its registers chosen by a pointer
+// The sensor's registers by pointer value, and what they hold at power-up.
+constexpr uint8_t SensorTemperature = 0;   // 16 bits, read-only
+constexpr uint8_t SensorConfiguration = 1; // 8 bits
+constexpr uint8_t SensorLowLimit = 2;      // 16 bits
+constexpr uint8_t SensorHighLimit = 3;     // 16 bits
+constexpr int SensorRegisterCount = 4;
+constexpr std::array<uint8_t, 2> SensorTemperatureBytes = {0x19, 0x80}; // 25.5 °C
+constexpr uint8_t SensorConfigurationByte = 0x00;
+constexpr std::array<uint8_t, 2> SensorLowLimitBytes = {0x4B, 0x00};  // 75 °C
+constexpr std::array<uint8_t, 2> SensorHighLimitBytes = {0x50, 0x00}; // 80 °C
 
 // The simulated analogue world.
 constexpr int32_t AdcCodeMax = 1023; // 10-bit readings

@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   auto values = std::make_unique<uint8_t[]>(bridge::PinCount);
   auto i2c = std::make_unique<uint8_t[]>(bridge::I2cTransferMax);
   bool started = false;
+  bool sensorPointed = false; // a write to the sensor has set its pointer
 
   for (int step = 0; step < 256 && provider.remaining_bytes() > 0; ++step) {
     const int which = provider.ConsumeIntegralInRange(0, 52);
@@ -286,11 +287,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
              i < n; ++i)
           i2c[i] = provider.ConsumeIntegral<uint8_t>();
         InRange(r = chip.WriteI2cData(address, OrNull(i2c.get()), count, speed), 0, 0);
+        sensorPointed |= r == sim::Ok && address == sim::SensorAddress && count > 0;
       } else {
         InRange(r = chip.ReadI2cData(address, OrNull(i2c.get()), count, speed), 0, 0);
+        // The pointed register over again: the temperature until a pointer was written.
         if (r == sim::Ok && address == sim::SensorAddress)
           for (int32_t i = 0; i < count; ++i)
-            CHECK(i2c[i] == sim::SensorPattern[i % 2]);
+            CHECK(sensorPointed ? i < 2 || i2c[i] == i2c[i - 2]
+                                : i2c[i] == sim::SensorTemperatureBytes[i % 2]);
       }
       CHECK(r == sim::Ok || r == sim::ErrNotInitialised || r == sim::ErrInvalidParameter ||
             r == sim::ErrI2cNoAck || (which == 50 && r == sim::ErrCommandFailed));

@@ -1,6 +1,6 @@
 // Takes a picture of each of the panel's eight tabs on the simulated chip, after the
-// tab's reading buttons have been pressed, of a register read on the I2C tab, and of the call
-// log after that, for the README.
+// tab's reading buttons have been pressed, of a register read and a refused one on the I2C
+// tab, and of the call log after that, for the README.
 // Usage: panel-screenshots <folder>
 #include "Bridge.h"
 #include "CallLog.h"
@@ -57,14 +57,23 @@ void TransferI2cBytes(QWidget &form)
   ScanBus(form);
 }
 
-// Four bytes written to the memory's register $10 and read back, beside the bus map.
+// The README's register example on the sensor at 0x48: its high limit written, its temperature
+// read.
 void AccessRegister(QWidget &form)
 {
-  SetText(form, "Edit_Reg_Slave", "$50");
-  SetText(form, "Edit_Reg_Register", "$10");
-  SetText(form, "Edit_Reg_Bytes", "$DE $AD $BE $EF");
+  SetText(form, "Edit_Reg_Slave", "$48");
+  SetText(form, "Edit_Reg_Register", "$03");
+  SetText(form, "Edit_Reg_Bytes", "$55 $00");
   Click(form, "Button_Write_register");
-  SetText(form, "Edit_Reg_Count", "4");
+  SetText(form, "Edit_Reg_Register", "$00");
+  SetText(form, "Edit_Reg_Count", "2");
+  Click(form, "Button_Read_register");
+}
+
+// A slave address above $7F, refused with the range.
+void RefuseRegister(QWidget &form)
+{
+  SetText(form, "Edit_Reg_Slave", "300");
   Click(form, "Button_Read_register");
 }
 
@@ -136,6 +145,9 @@ int main(int argc, char *argv[])
   }
   AccessRegister(form);
   if (!Save(form, folder.filePath(QStringLiteral("i2c-register.png"))))
+    return 1;
+  RefuseRegister(form);
+  if (!Save(form, folder.filePath(QStringLiteral("i2c-register-refused.png"))))
     return 1;
   QWidget *log = ShowCallLog(form);
   if (!log) {

@@ -411,13 +411,45 @@ TEST_F(ChipModelTest, MemoryAt0x50StoresFromItsPointerAndWraps)
   EXPECT_EQ(read[2], MemoryErased);
 }
 
-TEST_F(ChipModelTest, ReadOnlyDeviceAt0x48)
+// The sensor at 0x48, one step after the other: what a write answers (no bytes: a probe), then
+// what a read of three bytes gives. A refused write leaves the pointer and the registers as
+// they were.
+TEST_F(ChipModelTest, TemperatureSensorAt0x48)
 {
-  std::array<uint8_t, 5> read{};
-  ASSERT_EQ(chip.ReadI2cData(SensorAddress, read.data(), 5, 400000), Ok);
-  EXPECT_EQ(read, (std::array<uint8_t, 5>{0x19, 0x80, 0x19, 0x80, 0x19}));
-  EXPECT_EQ(chip.WriteI2cData(SensorAddress, read.data(), 0, 400000), Ok) << "a probe";
-  EXPECT_EQ(chip.WriteI2cData(SensorAddress, read.data(), 1, 400000), ErrCommandFailed);
+  const struct {
+    const char *what;
+    std::vector<uint8_t> write;
+    int32_t answer;
+    std::array<uint8_t, 3> read;
+  } steps[] = {
+      {"no pointer written: the temperature, as before", {}, Ok, {0x19, 0x80, 0x19}},
+      {"the temperature is read-only", {0, 0x12, 0x34}, ErrCommandFailed, {0x19, 0x80, 0x19}},
+      {"no register 4", {4}, ErrCommandFailed, {0x19, 0x80, 0x19}},
+      {"the configuration at power-up", {1}, Ok, {0x00, 0x00, 0x00}},
+      {"the configuration written", {1, 0x60}, Ok, {0x60, 0x60, 0x60}},
+      {"more bytes than it holds", {1, 0x01, 0x02}, ErrCommandFailed, {0x60, 0x60, 0x60}},
+      {"a pointer that names no register", {0xFF}, ErrCommandFailed, {0x60, 0x60, 0x60}},
+      {"a probe moves nothing", {}, Ok, {0x60, 0x60, 0x60}},
+      {"the low limit at power-up, 75 degrees", {2}, Ok, {0x4B, 0x00, 0x4B}},
+      {"the high limit written, 85.5 degrees", {3, 0x55, 0x80}, Ok, {0x55, 0x80, 0x55}},
+      {"its first byte alone", {3, 0x56}, Ok, {0x56, 0x80, 0x56}},
+      {"the low limit kept", {2}, Ok, {0x4B, 0x00, 0x4B}},
+      {"back to the temperature", {0}, Ok, {0x19, 0x80, 0x19}},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.what);
+    std::vector<uint8_t> write = step.write;
+    EXPECT_EQ(chip.WriteI2cData(SensorAddress, write.data(), int32_t(write.size()), 100000),
+              step.answer);
+    std::array<uint8_t, 3> read{};
+    ASSERT_EQ(chip.ReadI2cData(SensorAddress, read.data(), 3, 400000), Ok);
+    EXPECT_EQ(read, step.read);
+  }
+  // The pointer and the read in one transfer.
+  uint8_t pointer = 3, read[2] = {};
+  EXPECT_EQ(chip.BridgeWriteRead(SensorAddress, &pointer, 1, read, 2, 100000), Ok);
+  EXPECT_EQ(read[0], 0x56);
+  EXPECT_EQ(read[1], 0x80);
 }
 
 TEST_F(ChipModelTest, I2cLimitsAndProbes)

@@ -3,6 +3,7 @@
 #include "Bridge.h"
 #include "ChipModel.h"
 #include "I2cRegisters.h"
+#include "I2cTransfers.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,9 @@ protected:
     return filled;
   }
 
-  void Write(const QString &reg, const QStringList &bytes)
+  void Write(const QString &reg, const QStringList &bytes, const QString &address = "$50")
   {
-    Write_register("$50", reg, bytes.join(' '), QString::number(Speed), code, status);
+    Write_register(address, reg, bytes.join(' '), QString::number(Speed), code, status);
     ASSERT_EQ(code, "0");
   }
 
@@ -74,7 +75,7 @@ TEST_P(ChipRegister, MemoryAt0x50ReadsBackWhatWasWritten)
 {
   Write("$20", {"$CA"});
   EXPECT_EQ(Read("$50", "$20", 1), QStringList({"202"}));
-  EXPECT_EQ(status, "OK" + Suffix(true));
+  EXPECT_EQ(status, "OK" + Suffix(true) + ": $CA");
   EXPECT_EQ(code, "0");
 
   Write("$E0", Numbers(100, 32));
@@ -93,9 +94,29 @@ TEST_P(ChipRegister, TwoRegisterBytesOnAMemoryOfOneByteAddresses)
   EXPECT_EQ(Read("$50", "$30", 1), QStringList({"9"}));
 }
 
+// The sensor at 0x48 as the README reads and writes it: the temperature, a limit written and
+// read back, the read-only temperature refusing a write.
+TEST_P(ChipRegister, SensorAt0x48)
+{
+  EXPECT_EQ(Read("$48", "$00", 2), QStringList({"25", "128"}));
+  EXPECT_EQ(status, "OK" + Suffix(true) + ": $19 $80");
+  Write("$03", {"$55", "$00"}, "$48");
+  EXPECT_EQ(Read("$48", "$03", 2), QStringList({"85", "0"}));
+  EXPECT_EQ(Read("$48", "$01", 1), QStringList({"0"}));
+  Write_register("$48", "$00", "$12", QString::number(Speed), code, status);
+  EXPECT_EQ(code, "-2");
+  EXPECT_EQ(status, "FAIL");
+  // A plain read goes on from the register last pointed at, as such a sensor's does.
+  I2C_Data_Texts data;
+  Read_I2C_Data("$48", "2", QString::number(Speed), data, code, status);
+  EXPECT_EQ(QStringList({data[0], data[1]}), QStringList({"0", "0"}));
+  // The library's one chip lives on: its pointer back at the temperature for the tests after.
+  Read("$48", "$00", 1);
+}
+
 TEST_P(ChipRegister, ErrorRows)
 {
-  // No slave at 0x51; the read-only device at 0x48 takes no register address.
+  // No slave at 0x51; the sensor at 0x48 has no register $0F.
   EXPECT_TRUE(Read("$51", "$0F", 1).isEmpty());
   EXPECT_EQ(code, "-5");
   EXPECT_EQ(status, "FAIL" + Suffix(false));

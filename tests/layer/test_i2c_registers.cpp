@@ -50,6 +50,15 @@ void KeepWrites(int32_t result = 0)
   });
 }
 
+// Bytes as the status shows them: "$F0 $F1".
+QString HexList(const std::vector<uint8_t> &bytes)
+{
+  QStringList texts;
+  for (const uint8_t byte : bytes)
+    texts << QStringLiteral("$%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+  return texts.join(' ');
+}
+
 std::vector<uint8_t> Counting(size_t count)
 {
   std::vector<uint8_t> bytes(count);
@@ -117,17 +126,17 @@ TEST_F(I2cRegisters, WithoutCombinedTransferReadWritesTheRegisterThenReads)
     FakeBridge::Install();
     KeepWrites();
     FakeBridge::Fills<uint8_t>("ReadI2cData", 0, {{1, {0x19, 0x80}}});
-    Read("$1C8", test.typed, "2");
+    Read("$48", test.typed, "2");
     EXPECT_EQ(code, "0") << test.typed;
-    EXPECT_EQ(status, "OK, write+read");
+    EXPECT_EQ(status, "OK, write+read: $19 $80");
     ASSERT_EQ(FakeBridge::Calls().size(), 2u);
     const BridgeCall &write = FakeBridge::Calls()[0], &read = FakeBridge::Calls()[1];
     ASSERT_EQ(write.name, "WriteI2cData");
-    EXPECT_EQ(write.args[0], 0xC8);
+    EXPECT_EQ(write.args[0], 0x48);
     EXPECT_EQ(written, std::vector<std::vector<uint8_t>>{test.bytes}) << test.typed;
     EXPECT_EQ(write.args[3], Speed);
     ASSERT_EQ(read.name, "ReadI2cData");
-    EXPECT_EQ(read.args[0], 0xC8);
+    EXPECT_EQ(read.args[0], 0x48);
     EXPECT_EQ(read.args[2], 2);
     EXPECT_EQ(read.args[3], Speed);
     ExpectFilled({0x19, 0x80});
@@ -141,7 +150,7 @@ TEST_F(I2cRegisters, CombinedTransferIsOneCall)
     combined.bytes = Counting(static_cast<size_t>(count));
     Read("$48", "$010F", QString::number(count));
     EXPECT_EQ(code, "0");
-    EXPECT_EQ(status, "OK, one transfer");
+    EXPECT_EQ(status, "OK, one transfer: " + HexList(combined.bytes));
     EXPECT_EQ(combined.address, 0x48);
     EXPECT_EQ(combined.written, std::vector<uint8_t>({0x01, 0x0F}));
     EXPECT_EQ(combined.readCount, count);
@@ -159,7 +168,7 @@ TEST_F(I2cRegisters, CombinedTransferNotSupportedFallsBackToWriteAndRead)
   Read("$48", "$0F", "1");
   EXPECT_EQ(combined.calls, 1);
   EXPECT_EQ(code, "0");
-  EXPECT_EQ(status, "OK, write+read");
+  EXPECT_EQ(status, "OK, write+read: $07");
   EXPECT_EQ(FakeBridge::CallsOf("WriteI2cData").size(), 1u);
   EXPECT_EQ(FakeBridge::CallsOf("ReadI2cData").size(), 1u);
   ExpectFilled({7});
@@ -193,34 +202,72 @@ TEST_F(I2cRegisters, FailuresSayWhichCallsWereMade)
   ExpectFilled({});
 }
 
-TEST_F(I2cRegisters, ReadRefusesBeforeAnyCall)
+// The row's own refusals: the first field in the row's order that its text does not suit is
+// named with what it takes, and nothing reaches the library.
+TEST_F(I2cRegisters, RefusalsSayWhatTheFieldTakes)
 {
   OfferCombined();
+  QStringList items;
+  for (int i = 0; i < 33; ++i)
+    items << QString::number(i);
+  const QString sp = QString::number(Speed);
   const struct {
-    const char *address, *reg, *count, *speed;
+    bool write;
+    QString address, reg, countOrBytes, speed, takes;
   } refused[] = {
-      {"$48", "$0F", "0", "100000"},
-      {"$48", "$0F", "33", "100000"},
-      {"$48", "$0F", "$FFFFFFFF", "100000"},
-      {"$48", "$10000", "1", "100000"},
-      {"$48", "65536", "1", "100000"},
-      {"", "$0F", "1", "100000"},
-      {"$48", "", "1", "100000"},
-      {"$48", "$0F", "Reg_Count", "100000"},
-      {"$48", "$0F", "1", "Rec_Bus_Speed"},
-      {"Reg_Slave", "$0F", "1", "100000"},
+      {false, "300", "$0F", "1", sp, "slave $00 to $7F"},
+      {false, "128", "$0F", "1", sp, "slave $00 to $7F"},
+      {true, "$80", "$0F", "1", sp, "slave $00 to $7F"},
+      {false, "$FFFFFFFF", "$0F", "1", sp, "slave $00 to $7F"},
+      {false, "Reg_Slave", "$0F", "1", sp, "slave $00 to $7F"},
+      {true, "", "$0F", "1", sp, "slave $00 to $7F"},
+      {false, "300", "$10000", "0", "Rec_Bus_Speed", "slave $00 to $7F"},
+      {false, "$48", "$10000", "1", sp, "register 1 or 2 bytes"},
+      {true, "$48", "65536", "1", sp, "register 1 or 2 bytes"},
+      {false, "$48", "Register", "1", sp, "register 1 or 2 bytes"},
+      {true, "$48", "", "1", sp, "register 1 or 2 bytes"},
+      {false, "$48", "$0F", "0", sp, "count 1 to 32"},
+      {false, "$48", "$0F", "33", sp, "count 1 to 32"},
+      {false, "$48", "$0F", "-1", sp, "count 1 to 32"},
+      {false, "$48", "$0F", "$FFFFFFFF", sp, "count 1 to 32"},
+      {false, "$48", "$0F", "Reg_Count", sp, "count 1 to 32"},
+      {true, "$48", "$0F", "", sp, "1 to 32 bytes"},
+      {true, "$48", "$0F", " , ", sp, "1 to 32 bytes"},
+      {true, "$48", "$0F", items.join(' '), sp, "1 to 32 bytes"},
+      {true, "$48", "$0F", "1 300", sp, "byte 0 to 255"},
+      {true, "$48", "$0F", "$100", sp, "byte 0 to 255"},
+      {true, "$48", "$0F", "0x1234", sp, "byte 0 to 255"},
+      {true, "$48", "$0F", "1 -1", sp, "byte 0 to 255"},
+      {true, "$48", "$0F", "1 zz", sp, "byte 0 to 255"},
+      {true, "$48", "$0F", "Reg_Bytes", sp, "byte 0 to 255"},
+      {false, "$48", "$0F", "1", "Rec_Bus_Speed", "speed beside Read_I2C_Data"},
+      {true, "$48", "$0F", "1", "", "speed beside Read_I2C_Data"},
   };
   for (const auto &test : refused) {
+    SCOPED_TRACE(
+        (test.address + " " + test.reg + " " + test.countOrBytes + " " + test.speed).toStdString());
     data.fill("old");
-    Read_register(test.address, test.reg, test.count, test.speed, data, code, status);
-    EXPECT_EQ(code, "-66") << test.address << " " << test.reg << " " << test.count;
-    EXPECT_EQ(status, "NoHEX");
-    ExpectFilled({});
+    if (test.write)
+      Write_register(test.address, test.reg, test.countOrBytes, test.speed, code, status);
+    else
+      Read_register(test.address, test.reg, test.countOrBytes, test.speed, data, code, status);
+    EXPECT_EQ(code, "-66");
+    EXPECT_EQ(status, "NoHEX: " + test.takes);
+    if (!test.write)
+      ExpectFilled({});
   }
   EXPECT_EQ(combined.calls, 0);
   EXPECT_TRUE(FakeBridge::Calls().empty());
+}
+
+// A text that passes the check but is no number shows the conversion error, before any call.
+TEST_F(I2cRegisters, NoNumberThrowsBeforeAnyCall)
+{
+  OfferCombined();
   EXPECT_THROW(Read("$48", "FF", "1"), EConvertError);
+  EXPECT_THROW(Write_register("$50", "$0F", "FF", "100000", code, status), EConvertError);
   EXPECT_EQ(combined.calls, 0);
+  EXPECT_TRUE(FakeBridge::Calls().empty());
 }
 
 TEST_F(I2cRegisters, WriteSendsTheRegisterThenTheBytesInOneWrite)
@@ -231,19 +278,20 @@ TEST_F(I2cRegisters, WriteSendsTheRegisterThenTheBytesInOneWrite)
   } cases[] = {
       {"$0F", "$12", {0x0F, 0x12}},
       {"$0F", "$12 $34", {0x0F, 0x12, 0x34}},
-      {"$010F", "0x12,300", {0x01, 0x0F, 0x12, 44}},
+      {"$010F", "0x12,255", {0x01, 0x0F, 0x12, 0xFF}},
+      {"$FF", "0 $FF", {0xFF, 0x00, 0xFF}},
       {"16", " 1\t2 , 3 ", {16, 1, 2, 3}},
   };
   for (const auto &test : cases) {
     FakeBridge::Install();
     KeepWrites();
-    Write_register("$1D0", test.reg, test.bytes, "100000", code, status);
+    Write_register("$7F", test.reg, test.bytes, "100000", code, status);
     EXPECT_EQ(code, "0") << test.bytes;
     EXPECT_EQ(status, "OK");
     ASSERT_EQ(FakeBridge::Calls().size(), 1u);
     const BridgeCall &call = FakeBridge::Calls()[0];
     EXPECT_EQ(call.name, "WriteI2cData");
-    EXPECT_EQ(call.args[0], 0xD0);
+    EXPECT_EQ(call.args[0], 0x7F);
     EXPECT_EQ(written, std::vector<std::vector<uint8_t>>{test.sent}) << test.bytes;
     EXPECT_EQ(call.args[3], Speed);
   }
@@ -254,7 +302,7 @@ TEST_F(I2cRegisters, WriteSendsTheRegisterThenTheBytesInOneWrite)
   EXPECT_EQ(status, "FAIL");
 }
 
-TEST_F(I2cRegisters, WriteTakesOneToThirtyTwoBytes)
+TEST_F(I2cRegisters, WriteTakesUpToThirtyTwoBytes)
 {
   QStringList items;
   for (int i = 0; i < 32; ++i)
@@ -263,18 +311,4 @@ TEST_F(I2cRegisters, WriteTakesOneToThirtyTwoBytes)
   EXPECT_EQ(status, "OK");
   ASSERT_EQ(FakeBridge::Calls().size(), 1u);
   EXPECT_EQ(FakeBridge::Calls()[0].args[2], 34);
-
-  FakeBridge::Install();
-  for (const QString &bytes :
-       {items.join(' ') + " 32", QString(), QStringLiteral(" , "), QStringLiteral("$100"),
-        QStringLiteral("1 zz"), QStringLiteral("Reg_Bytes")}) {
-    Write_register("$50", "$0F", bytes, "100000", code, status);
-    EXPECT_EQ(code, "-66") << bytes.toStdString();
-    EXPECT_EQ(status, "NoHEX");
-  }
-  Write_register("$50", "$10000", "1", "100000", code, status);
-  EXPECT_EQ(code, "-66");
-  EXPECT_TRUE(FakeBridge::Calls().empty());
-  EXPECT_THROW(Write_register("$50", "$0F", "FF", "100000", code, status), EConvertError);
-  EXPECT_TRUE(FakeBridge::Calls().empty());
 }

@@ -739,6 +739,11 @@ private slots:
         << QStringList{"$12", "$34", "5", "6", "7", "old"};
     QTest::newRow("an i2ctransfer line") << "w3@0x50 0x12 0x34 0x56 r2@0x50" << 1 << 1 << 1
                                          << QStringList{"$12", "$34", "$56", "old"};
+    QTest::newRow("a whole i2ctransfer command line")
+        << "i2ctransfer -y 1 w3@0x50 0x00 0x10 0x20" << 1 << 1 << 1
+        << QStringList{"$00", "$10", "$20", "old"};
+    QTest::newRow("its options and bus without the name")
+        << "-y -f 1 w2@0x50 1 2" << 1 << 1 << 1 << QStringList{"1", "2", "old"};
     QTest::newRow("only separators") << " ,\n" << 1 << 1 << 1 << QStringList{"old"};
   }
 
@@ -772,6 +777,15 @@ private slots:
     QTest::newRow("a 16-bit word") << "1 0x1234 2"
                                    << "Nothing pasted: item 2, \"0x1234\", is longer than a "
                                       "byte's text such as 255 or $FF.";
+    QTest::newRow("an option a transfer does not take")
+        << "i2ctransfer -h"
+        << "Nothing pasted: the i2ctransfer option \"-h\" is none of -y, -f, -v, -a.";
+    QTest::newRow("no bus") << "i2ctransfer -y w1@0x50 1"
+                            << "Nothing pasted: the i2ctransfer line names no bus before its "
+                               "first message.";
+    QTest::newRow("something else before the messages")
+        << "sudo i2ctransfer -y 1 w1@0x50 1"
+        << "Nothing pasted: \"sudo\" stands before i2ctransfer.";
     QTest::newRow("ten megabytes") << QString(10'000'000, u'7')
                                    << "Nothing pasted: item 1, \"7777777777777777\u2026\", is "
                                       "longer than a byte's text such as 255 or $FF.";

@@ -33,6 +33,11 @@ const QRegularExpression PinEntry(QStringLiteral(
     "Output|Input|Logic Low|Logic High))?$"));
 const QRegularExpression Divisor(QStringLiteral("^[0-9][.,][0-9]+E[0-9]+$"));
 const QRegularExpression Addresses(QStringLiteral("^\\$[0-9A-F]{2}( \\$[0-9A-F]{2})*$"));
+// The register row's statuses: the calls made and the bytes read, or what a field takes.
+const QRegularExpression RegisterStatus(QStringLiteral(
+    "^((OK|FAIL), (one transfer|write|write\\+read)(: \\$[0-9A-F]{2}( \\$[0-9A-F]{2})*)?|NoHEX: "
+    "(slave \\$00 to \\$7F|register 1 or 2 bytes|count 1 to 32|1 to 32 bytes|byte 0 to 255|"
+    "speed beside Read_I2C_Data))$"));
 
 // What the virtual chip identifies itself with, as the USB tab shows it.
 const QSet<QString> IdentityTexts = {sim::Manufacturer,
@@ -47,7 +52,7 @@ bool Producible(const QString &text)
   return text.isEmpty() || StatusTexts.contains(text) || IdentityTexts.contains(text) ||
          Decimal.match(text).hasMatch() || Hexadecimal.match(text).hasMatch() ||
          PinEntry.match(text).hasMatch() || Divisor.match(text).hasMatch() ||
-         Addresses.match(text).hasMatch();
+         Addresses.match(text).hasMatch() || RegisterStatus.match(text).hasMatch();
 }
 
 QString Repeated(const QString &unit, int count)
