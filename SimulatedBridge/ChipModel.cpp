@@ -246,7 +246,7 @@ int32_t ChipModel::SetGpPinConfiguration(uint8_t selector, uint8_t *designations
     return checked;
   if (!designations || !directions || !values)
     return ErrInvalidParameter;
-  for (int pin = 0; pin < PinCount; ++pin)
+  for (size_t pin = 0; pin < PinCount; ++pin)
     if (designations[pin] > DesignationMax[pin] || !IsBit(directions[pin]) || !IsBit(values[pin]))
       return ErrInvalidParameter;
   Bank &bank = banks_[selector];
