@@ -1,6 +1,7 @@
 // The result codes and argument ranges that every bridge library shares, so that the virtual
 // chip and the Linux library refuse the same arguments with the same code. A library's own
-// further codes live in its own header.
+// further codes live in its own header, in its own namespace, which takes these with
+// `using namespace bridge;` and defines no name of its own that is also here.
 #pragma once
 
 #include "BridgeFunctions.h"
@@ -16,7 +17,8 @@ namespace bridge {
 //    0  done
 //   -1  not initialised: a call before DllInit (press DLLStart first)
 //   -2  the device or the kernel refused or failed the command
-//   -3  not supported by this adapter or library (ErrNotSupported, BridgeOptional.h)
+//   -3  not supported by this adapter or library; from an optional function, not for this
+//       request, and the caller may take another way (BridgeOptional.h)
 //   -4  an argument outside its range below, or a null buffer; checked before anything is sent
 //   -5  no I2C slave acknowledged the address
 //   -6  the virtual chip's stopped transfer (SimCodes.h); never answered
@@ -27,6 +29,7 @@ namespace bridge {
 inline constexpr int32_t Ok = 0;
 inline constexpr int32_t ErrNotInitialised = -1; // a call before DllInit
 inline constexpr int32_t ErrCommandFailed = -2;  // the device refused or failed the command
+inline constexpr int32_t ErrNotSupported = -3;   // not supported by this adapter or library
 inline constexpr int32_t ErrInvalidParameter =
     -4;                                    // an argument outside its range, or a null buffer
 inline constexpr int32_t ErrI2cNoAck = -5; // no I2C slave acknowledged the address

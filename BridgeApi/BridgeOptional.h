@@ -5,6 +5,7 @@
 // platform (its configuration file, groups, advice) it says in its own report.
 #pragma once
 
+#include "BridgeCodes.h"
 #include "BridgeFunctions.h"
 
 #include <cstdint>
@@ -32,10 +33,6 @@
     (address, writeData, writeCount, readData, readCount, speed))
 
 namespace bridge {
-
-// An optional function's answer when the library cannot serve this request, so that the
-// caller may take another way (the write and the read apart).
-inline constexpr int32_t ErrNotSupported = -3;
 
 // The kinds of the report's lines, the first field of each; a reader skips kinds it does not
 // know and lines with fewer fields than the kind has.

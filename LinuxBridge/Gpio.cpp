@@ -25,7 +25,7 @@ std::string ChipLabel(const std::string &devnode)
   return std::string(info.label, strnlen(info.label, sizeof info.label));
 }
 
-uint64_t PinMask(int pin)
+uint64_t PinMask(size_t pin)
 {
   return uint64_t{1} << pin;
 }
@@ -62,7 +62,7 @@ int ReadLines(const Fd &chip, const Fd &lines, const Offsets &offsets, PinBytes 
 {
   uint64_t bits = 0;
   int error = ReadValues(lines, bits);
-  for (int pin = 0; pin < PinCount && !error; ++pin) {
+  for (size_t pin = 0; pin < PinCount && !error; ++pin) {
     int32_t direction = 0;
     error = ReadDirection(chip, offsets[pin], direction);
     directions[pin] = static_cast<uint8_t>(direction);
@@ -75,7 +75,7 @@ int ReadLines(const Fd &chip, const Fd &lines, const Offsets &offsets, PinBytes 
 int ConfigureLines(const Fd &lines, const PinBytes &directions, const PinBytes &values)
 {
   uint64_t outputs = 0, levels = 0;
-  for (int pin = 0; pin < PinCount; ++pin) {
+  for (size_t pin = 0; pin < PinCount; ++pin) {
     outputs |= directions[pin] == 0 ? PinMask(pin) : 0;
     levels |= values[pin] ? PinMask(pin) : 0;
   }
@@ -211,7 +211,7 @@ int32_t LinuxBridge::SetGpPinConfiguration(uint8_t selector, uint8_t *designatio
                                            uint8_t *directions, uint8_t *values)
 {
   bool valid = designations && directions && values;
-  for (int pin = 0; valid && pin < PinCount; ++pin)
+  for (size_t pin = 0; valid && pin < PinCount; ++pin)
     valid =
         designations[pin] <= DesignationMax[pin] && IsBit(directions[pin]) && IsBit(values[pin]);
   const int32_t checked = CheckSelector(selector, valid);

@@ -68,27 +68,8 @@ int32_t LinuxBridge::EnterIio()
   return entered != Ok ? entered : IioPresent();
 }
 
-// DAC and ADC: the values through IIO; no generic interface has the references.
-
-int32_t LinuxBridge::GetDacVoltageReference()
-{
-  return Unsupported(true);
-}
-
-int32_t LinuxBridge::SetDacVoltageReference(int32_t selector, int32_t reference)
-{
-  return Unsupported(IsBit(selector) && InRange(reference, 0, ReferenceMax));
-}
-
-int32_t LinuxBridge::GetAdcVoltageReference()
-{
-  return Unsupported(true);
-}
-
-int32_t LinuxBridge::SetAdcVoltageReference(int32_t selector, int32_t reference)
-{
-  return Unsupported(IsBit(selector) && InRange(reference, 0, ReferenceMax));
-}
+// DAC and ADC: the values through IIO; no generic interface has the references
+// (LNX_UNSUPPORTED_FUNCTIONS).
 
 int32_t LinuxBridge::GetDacValue()
 {

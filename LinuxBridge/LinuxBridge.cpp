@@ -1,7 +1,7 @@
 // The Linux bridge library's core: the choice of adapter, the checks every call starts with,
-// and the functions that no generic kernel interface holds. Every call checks the start, the
-// adapter's presence and its arguments, in that order, before it touches the kernel; every
-// device node is opened with O_CLOEXEC.
+// and the functions that no generic kernel interface holds (LNX_UNSUPPORTED_FUNCTIONS). Every
+// call checks the start, the adapter's presence and its arguments, in that order, before it
+// touches the kernel; every device node is opened with O_CLOEXEC.
 #include "LinuxBridge.h"
 #include "Kernel.h"
 
@@ -175,89 +175,13 @@ int32_t LinuxBridge::CheckSelector(int32_t selector, bool inRange)
   return selector == StoredSettings ? ErrNotSupported : Ok;
 }
 
-// Interrupt pin and clock output: no generic interface has them.
-
-int32_t LinuxBridge::GetInterruptPinMode(int32_t selector)
-{
-  return Unsupported(IsBit(selector));
-}
-
-int32_t LinuxBridge::SetInterruptPinMode(int32_t selector, int32_t mode)
-{
-  return Unsupported(IsBit(selector) && InRange(mode, 0, InterruptModeMax));
-}
-
-int32_t LinuxBridge::GetClockPinDividerValue(int32_t selector)
-{
-  return Unsupported(IsBit(selector));
-}
-
-int32_t LinuxBridge::GetClockPinDutyCycle(int32_t selector)
-{
-  return Unsupported(IsBit(selector));
-}
-
-int32_t LinuxBridge::SetClockPinConfiguration(int32_t selector, int32_t divider, int32_t dutyCycle)
-{
-  return Unsupported(IsBit(selector) && InRange(divider, ClockDividerMin, ClockDividerMax) &&
-                     InRange(dutyCycle, 0, DutyCycleMax));
-}
-
-// Power-up pin values: no generic interface holds them.
-
-int32_t LinuxBridge::GetInitialPinValueLedUartTx()
-{
-  return Unsupported(true);
-}
-
-int32_t LinuxBridge::SetInitialPinValueLedUartTx(int32_t value)
-{
-  return Unsupported(IsBit(value));
-}
-
-int32_t LinuxBridge::GetInitialPinValueLedUartRx()
-{
-  return Unsupported(true);
-}
-
-int32_t LinuxBridge::SetInitialPinValueLedUartRx(int32_t value)
-{
-  return Unsupported(IsBit(value));
-}
-
-int32_t LinuxBridge::GetInitialPinValueLedI2c()
-{
-  return Unsupported(true);
-}
-
-int32_t LinuxBridge::SetInitialPinValueLedI2c(int32_t value)
-{
-  return Unsupported(IsBit(value));
-}
-
-int32_t LinuxBridge::GetInitialPinValueSspnd()
-{
-  return Unsupported(true);
-}
-
-int32_t LinuxBridge::SetInitialPinValueSspnd(int32_t value)
-{
-  return Unsupported(IsBit(value));
-}
-
-int32_t LinuxBridge::GetInitialPinValueUsbcfg()
-{
-  return Unsupported(true);
-}
-
-int32_t LinuxBridge::SetInitialPinValueUsbcfg(int32_t value)
-{
-  return Unsupported(IsBit(value));
-}
-
-int32_t LinuxBridge::ClearInterruptPinState()
-{
-  return Unsupported(true);
-}
+// What no generic interface holds: one definition a row of the table, each the one answer.
+#define LNX_UNSUPPORTED_METHOD(name, params, inRange)                                              \
+  int32_t LinuxBridge::name params                                                                 \
+  {                                                                                                \
+    return Unsupported(inRange);                                                                   \
+  }
+LNX_UNSUPPORTED_FUNCTIONS(LNX_UNSUPPORTED_METHOD)
+#undef LNX_UNSUPPORTED_METHOD
 
 } // namespace lnx

@@ -46,6 +46,45 @@ struct StartReport {
 #define LNX_HAS_BridgeSaveChoice(...) __VA_ARGS__
 #define LNX_HAS_BridgeWriteRead(...) __VA_ARGS__
 
+// The functions of the list that no generic kernel interface holds, one row each: its
+// parameters as the list gives them (the compiler holds them to it) and the check of its
+// arguments against the shared ranges. All give the one answer, Unsupported: ErrInvalidParameter
+// when the check fails, else ErrNotSupported. Every other function has a method of its own.
+#define LNX_UNSUPPORTED_FUNCTIONS(X)                                                               \
+  X(SetUsbVidPid, (int32_t vid, int32_t pid),                                                      \
+    InRange(vid, UsbIdMin, UsbIdMax) && InRange(pid, UsbIdMin, UsbIdMax))                          \
+  X(SetUsbPowerSource, (int32_t source), IsBit(source))                                            \
+  X(SetUsbRemoteWakeupEnable, (uint8_t enable), IsBit(enable))                                     \
+  X(SetUsbCurrentRequirement, (int32_t current), InRange(current, 0, CurrentMaxMilliamps))         \
+  X(SetSerialNumberEnumerationEnable, (uint8_t enable), IsBit(enable))                             \
+  X(GetFactorySerialNumber, (uint8_t * buffer), buffer != nullptr)                                 \
+  X(GetHardwareVersion, (char16_t *buffer), buffer != nullptr)                                     \
+  X(GetInterruptPinMode, (int32_t selector), IsBit(selector))                                      \
+  X(SetInterruptPinMode, (int32_t selector, int32_t mode),                                         \
+    IsBit(selector) && InRange(mode, 0, InterruptModeMax))                                         \
+  X(GetClockPinDividerValue, (int32_t selector), IsBit(selector))                                  \
+  X(GetClockPinDutyCycle, (int32_t selector), IsBit(selector))                                     \
+  X(SetClockPinConfiguration, (int32_t selector, int32_t divider, int32_t dutyCycle),              \
+    IsBit(selector) && InRange(divider, ClockDividerMin, ClockDividerMax) &&                       \
+        InRange(dutyCycle, 0, DutyCycleMax))                                                       \
+  X(GetDacVoltageReference, (void), true)                                                          \
+  X(SetDacVoltageReference, (int32_t selector, int32_t reference),                                 \
+    IsBit(selector) && InRange(reference, 0, ReferenceMax))                                        \
+  X(GetAdcVoltageReference, (void), true)                                                          \
+  X(SetAdcVoltageReference, (int32_t selector, int32_t reference),                                 \
+    IsBit(selector) && InRange(reference, 0, ReferenceMax))                                        \
+  X(GetInitialPinValueLedUartTx, (void), true)                                                     \
+  X(SetInitialPinValueLedUartTx, (int32_t value), IsBit(value))                                    \
+  X(GetInitialPinValueLedUartRx, (void), true)                                                     \
+  X(SetInitialPinValueLedUartRx, (int32_t value), IsBit(value))                                    \
+  X(GetInitialPinValueLedI2c, (void), true)                                                        \
+  X(SetInitialPinValueLedI2c, (int32_t value), IsBit(value))                                       \
+  X(GetInitialPinValueSspnd, (void), true)                                                         \
+  X(SetInitialPinValueSspnd, (int32_t value), IsBit(value))                                        \
+  X(GetInitialPinValueUsbcfg, (void), true)                                                        \
+  X(SetInitialPinValueUsbcfg, (int32_t value), IsBit(value))                                       \
+  X(ClearInterruptPinState, (void), true)
+
 // Must be called from one thread at a time: it holds its state without a lock.
 class LinuxBridge {
 public:
@@ -75,8 +114,8 @@ private:
   void NoteDenied(const std::string &path);
   // Every call but DllInit starts here: Ok, or the code that the call answers.
   int32_t Enter();
-  // The answer of a call that this library cannot serve: ErrInvalidParameter when an
-  // argument is outside the shared range, else ErrNotSupported.
+  // The one answer of every function of LNX_UNSUPPORTED_FUNCTIONS, once started and present:
+  // ErrInvalidParameter when an argument is outside the shared range, else ErrNotSupported.
   int32_t Unsupported(bool inRange);
   // Ok when the selector chooses the current settings and the other arguments are in range;
   // the stored settings answer ErrNotSupported.

@@ -1,5 +1,5 @@
-// Result codes, keys and limits of the Linux bridge library. All error codes are negative.
-// The shared codes and ranges are every bridge library's, so that all refuse the same arguments.
+// The Linux bridge library's own result codes, keys and limits, beside the codes and ranges
+// every bridge library shares. All error codes are negative.
 #pragma once
 
 #include "BridgeCodes.h"
@@ -9,17 +9,12 @@
 
 namespace lnx {
 
-// The codes, selectors and ranges every bridge library shares (lnx::Ok is bridge::Ok): 0, -1,
-// -2, -4 and -5; selector 0 the stored settings (here ErrNotSupported), 1 the live state.
+// The codes, selectors and ranges every bridge library shares (lnx::Ok is bridge::Ok); selector
+// 0 the stored settings (here ErrNotSupported), 1 the live state.
 using namespace bridge;
 
-constexpr int32_t ErrNotSupported = -3; // this adapter, or no generic interface, has it
 constexpr int32_t ErrNoAdapter = -7;    // no adapter matches the choice, or it is gone
 constexpr int32_t ErrAccessDenied = -8; // a device node or attribute the user may not open
-
-// As plain ints, for loops over pins and units.
-constexpr int PinCount = bridge::PinCount;
-constexpr int VersionUnits = bridge::VersionUnits;
 
 // The keys that choose the adapter, from the environment or else the configuration file.
 constexpr const char *KeyI2c = "BRIDGE_I2C";

@@ -79,31 +79,6 @@ int32_t LinuxBridge::GetSerialNumberEnumerationEnable()
   return error == 0 ? 1 : error == ENOENT ? 0 : UsbAttributeError(error);
 }
 
-int32_t LinuxBridge::SetUsbVidPid(int32_t vid, int32_t pid)
-{
-  return Unsupported(InRange(vid, UsbIdMin, UsbIdMax) && InRange(pid, UsbIdMin, UsbIdMax));
-}
-
-int32_t LinuxBridge::SetUsbPowerSource(int32_t source)
-{
-  return Unsupported(IsBit(source));
-}
-
-int32_t LinuxBridge::SetUsbRemoteWakeupEnable(uint8_t enable)
-{
-  return Unsupported(IsBit(enable));
-}
-
-int32_t LinuxBridge::SetUsbCurrentRequirement(int32_t current)
-{
-  return Unsupported(InRange(current, 0, CurrentMaxMilliamps));
-}
-
-int32_t LinuxBridge::SetSerialNumberEnumerationEnable(uint8_t enable)
-{
-  return Unsupported(IsBit(enable));
-}
-
 // The text, converted and cut to length, and zeros up to and including byte `length`. A
 // device without the string descriptor shows the empty text.
 int32_t LinuxBridge::UsbString(uint8_t *buffer, const char *attribute, int length)
@@ -140,11 +115,6 @@ int32_t LinuxBridge::GetSerialNumber(uint8_t *buffer)
   return UsbString(buffer, "serial", SerialLength);
 }
 
-int32_t LinuxBridge::GetFactorySerialNumber(uint8_t *buffer)
-{
-  return Unsupported(buffer != nullptr);
-}
-
 // bcdDevice as major.minor: 0x0210 gives "2.10", cut to the four units and zero-padded.
 int32_t LinuxBridge::GetFirmwareVersion(char16_t *buffer)
 {
@@ -162,10 +132,6 @@ int32_t LinuxBridge::GetFirmwareVersion(char16_t *buffer)
   return Ok;
 }
 
-int32_t LinuxBridge::GetHardwareVersion(char16_t *buffer)
-{
-  return Unsupported(buffer != nullptr);
-}
 // The device comes back with new nodes, perhaps new numbers. USBDEVFS_RESET unbinds every
 // driver without reset hooks, and the I2C core waits for the last user of the adapter: so
 // nothing of the device stays open across it. The next call looks the adapter, its GPIO

@@ -246,7 +246,7 @@ int32_t ChipModel::SetGpPinConfiguration(uint8_t selector, uint8_t *designations
     return checked;
   if (!designations || !directions || !values)
     return ErrInvalidParameter;
-  for (int pin = 0; pin < PinCount; ++pin)
+  for (size_t pin = 0; pin < PinCount; ++pin)
     if (designations[pin] > DesignationMax[pin] || !IsBit(directions[pin]) || !IsBit(values[pin]))
       return ErrInvalidParameter;
   Bank &bank = banks_[selector];
@@ -310,57 +310,26 @@ int32_t ChipModel::SetAdcVoltageReference(int32_t selector, int32_t reference)
   return checked != Ok ? checked : Store(banks_[selector].adcReference, reference, 0, ReferenceMax);
 }
 
-// Power-up values of the LED and status pins.
+// Power-up values of the LED and status pins, 0 or 1: each pin's getter and setter over its
+// field of the stored settings.
+#define SIM_INITIAL_PINS(X)                                                                        \
+  X(LedUartTx, ledUartTx)                                                                          \
+  X(LedUartRx, ledUartRx)                                                                          \
+  X(LedI2c, ledI2c)                                                                                \
+  X(Sspnd, sspnd)                                                                                  \
+  X(Usbcfg, usbcfg)
 
-int32_t ChipModel::GetInitialPinValueLedUartTx()
-{
-  return ValueIfStarted(stored_.ledUartTx);
-}
-
-int32_t ChipModel::SetInitialPinValueLedUartTx(int32_t value)
-{
-  return Store(stored_.ledUartTx, value, 0, 1);
-}
-
-int32_t ChipModel::GetInitialPinValueLedUartRx()
-{
-  return ValueIfStarted(stored_.ledUartRx);
-}
-
-int32_t ChipModel::SetInitialPinValueLedUartRx(int32_t value)
-{
-  return Store(stored_.ledUartRx, value, 0, 1);
-}
-
-int32_t ChipModel::GetInitialPinValueLedI2c()
-{
-  return ValueIfStarted(stored_.ledI2c);
-}
-
-int32_t ChipModel::SetInitialPinValueLedI2c(int32_t value)
-{
-  return Store(stored_.ledI2c, value, 0, 1);
-}
-
-int32_t ChipModel::GetInitialPinValueSspnd()
-{
-  return ValueIfStarted(stored_.sspnd);
-}
-
-int32_t ChipModel::SetInitialPinValueSspnd(int32_t value)
-{
-  return Store(stored_.sspnd, value, 0, 1);
-}
-
-int32_t ChipModel::GetInitialPinValueUsbcfg()
-{
-  return ValueIfStarted(stored_.usbcfg);
-}
-
-int32_t ChipModel::SetInitialPinValueUsbcfg(int32_t value)
-{
-  return Store(stored_.usbcfg, value, 0, 1);
-}
+#define SIM_INITIAL_PIN_ACCESSORS(pin, field)                                                      \
+  int32_t ChipModel::GetInitialPinValue##pin()                                                     \
+  {                                                                                                \
+    return ValueIfStarted(stored_.field);                                                          \
+  }                                                                                                \
+  int32_t ChipModel::SetInitialPinValue##pin(int32_t value)                                        \
+  {                                                                                                \
+    return Store(stored_.field, value, 0, 1);                                                      \
+  }
+SIM_INITIAL_PINS(SIM_INITIAL_PIN_ACCESSORS)
+#undef SIM_INITIAL_PIN_ACCESSORS
 
 // Device operations: they act on the current settings.
 

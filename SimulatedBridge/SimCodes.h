@@ -9,43 +9,14 @@
 
 namespace sim {
 
-// The codes and ranges every bridge library shares: sim::Ok is bridge::Ok. (Declarations,
-// not a using-directive, so that `using namespace sim` leaves no name ambiguous.)
-using bridge::ClockDividerMax;
-using bridge::ClockDividerMin;
-using bridge::CurrentMaxMilliamps;
-using bridge::DacValueMax;
-using bridge::DescriptorLength;
-using bridge::DesignationAdc;
-using bridge::DesignationGpio;
-using bridge::DesignationMax;
-using bridge::DutyCycleMax;
-using bridge::ErrCommandFailed;
-using bridge::ErrI2cNoAck;
-using bridge::ErrInvalidParameter;
-using bridge::ErrNotInitialised;
-using bridge::FactorySerialLength;
-using bridge::I2cAddressMax;
-using bridge::I2cCountMax;
-using bridge::I2cSpeedMax;
-using bridge::I2cSpeedMin;
-using bridge::InRange;
-using bridge::InterruptModeMax;
-using bridge::IsBit;
-using bridge::ManufacturerLength;
-using bridge::Ok;
-using bridge::ReferenceMax;
-using bridge::SerialLength;
-using bridge::UsbIdMax;
-using bridge::UsbIdMin;
+// The codes, selectors and ranges every bridge library shares (sim::Ok is bridge::Ok).
+using namespace bridge;
 
 constexpr int32_t ErrI2cStopped = -6; // a stopped transfer; never answered, as none is ever running
 
 // Settings banks, chosen by the selector argument.
 constexpr int32_t StoredBank = bridge::StoredSettings;   // taken at power-up and on reset
 constexpr int32_t CurrentBank = bridge::CurrentSettings; // the settings in force now
-constexpr int PinCount = bridge::PinCount;               // GP0..GP3, as a plain int
-constexpr int VersionUnits = bridge::VersionUnits; // UTF-16 units written by each version reader
 
 // The I2C slaves on the simulated bus.
 constexpr uint8_t MemoryAddress = 0x50; // 256-byte memory, read and write

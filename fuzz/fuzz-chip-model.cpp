@@ -182,14 +182,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       r = chip.GetGpPinConfiguration(Byte(), OrNull(designations.get()), directions.get(),
                                      values.get());
       if (r == sim::Ok)
-        for (int pin = 0; pin < sim::PinCount; ++pin) {
+        for (size_t pin = 0; pin < sim::PinCount; ++pin) {
           CHECK(designations[pin] <= sim::DesignationMax[pin]);
           CHECK(directions[pin] <= 1 && values[pin] <= 1);
         }
       break;
     case 26:
       for (auto *field : {designations.get(), directions.get(), values.get()})
-        for (int pin = 0; pin < sim::PinCount; ++pin)
+        for (size_t pin = 0; pin < sim::PinCount; ++pin)
           field[pin] = Byte();
       r = chip.SetGpPinConfiguration(Byte(), designations.get(), OrNull(directions.get()),
                                      values.get());

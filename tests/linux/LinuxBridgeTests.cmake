@@ -26,7 +26,8 @@ add_executable(linux-bridge-tests
   linux/test_fake_adapter.cpp
   linux/test_linux_register.cpp
 )
-target_link_libraries(linux-bridge-tests PRIVATE linux-bridge-core linux-fake-adapter
+# The virtual chip stands beside the library where both must refuse the same arguments.
+target_link_libraries(linux-bridge-tests PRIVATE linux-bridge-core chip-model linux-fake-adapter
   GTest::gtest_main)
 target_compile_definitions(linux-bridge-tests PRIVATE
   I2CDETECT="${I2CDETECT}" I2CTRANSFER="${I2CTRANSFER}" NM="${CMAKE_NM}"

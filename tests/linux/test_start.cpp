@@ -1,11 +1,13 @@
 // The bridge's start and the checks every call starts with: keys read at every start, every
 // function before a start, on the adapter and without it, what a start ignores and says, and
 // the descriptors the library holds.
+#include "ChipModel.h"
 #include "LinuxFixture.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -152,6 +154,70 @@ TEST_P(EveryCall, AnswersOnTheAdapterAndFailsWithoutIt)
 
 INSTANTIATE_TEST_SUITE_P(Functions, EveryCall, ::testing::ValuesIn(CallCases()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// What the library lacks gives the one default answer: it refuses exactly the arguments the
+// virtual chip refuses and answers ErrNotSupported to every other, over the values at and
+// beside the ends of each shared range.
+
+template <typename T> std::vector<T> Probes()
+{
+  if constexpr (std::is_same_v<T, uint8_t *>) {
+    return {nullptr, bytes};
+  } else if constexpr (std::is_same_v<T, char16_t *>) {
+    return {nullptr, units};
+  } else if constexpr (std::is_same_v<T, uint8_t>) {
+    return {0, 1, 2, 255};
+  } else {
+    static_assert(std::is_same_v<T, int32_t>, "a type of parameter without probes");
+    return {-1, 0, 1, 2, 3, 4, 7, 8, 500, 501, 0xFFFF, 0x10000};
+  }
+}
+
+// Calls `call` with every combination of the probes of its parameters' types.
+template <typename Call> void EveryCombination(Call call)
+{
+  call();
+}
+
+template <typename First, typename... Rest, typename Call> void EveryCombination(Call call)
+{
+  for (const First value : Probes<First>())
+    EveryCombination<Rest...>([&](Rest... rest) { call(value, rest...); });
+}
+
+template <typename T> std::string Shown(T arg)
+{
+  if constexpr (std::is_pointer_v<T>)
+    return arg ? "buffer" : "null";
+  else
+    return std::to_string(arg);
+}
+
+template <typename... Params>
+void ExpectTheChipsRefusals(const char *name, LinuxBridge &bridge,
+                            int32_t (LinuxBridge::*lacking)(Params...),
+                            int32_t (sim::ChipModel::*onChip)(Params...))
+{
+  sim::ChipModel chip;
+  chip.DllInit();
+  EveryCombination<Params...>([&](Params... args) {
+    std::string called = name;
+    ((called += " " + Shown(args)), ...);
+    const bool refused = (chip.*onChip)(args...) == sim::ErrInvalidParameter;
+    EXPECT_EQ((bridge.*lacking)(args...), refused ? lnx::ErrInvalidParameter : lnx::ErrNotSupported)
+        << called;
+  });
+}
+
+TEST_F(LinuxBridgeTest, WhatItLacksRefusesWhatTheVirtualChipRefusesAndNothingElse)
+{
+  Start();
+#define LNX_EXPECT_THE_CHIPS_REFUSALS(name, params, inRange)                                       \
+  ExpectTheChipsRefusals(#name, bridge, &LinuxBridge::name, &sim::ChipModel::name);
+  LNX_UNSUPPORTED_FUNCTIONS(LNX_EXPECT_THE_CHIPS_REFUSALS)
+#undef LNX_EXPECT_THE_CHIPS_REFUSALS
+  EXPECT_TRUE(fake.Bus().empty());
+}
 
 TEST_F(LinuxBridgeTest, ABusWithoutUsbParentHasNoUsbIdentityGpioOrIio)
 {
