@@ -131,6 +131,9 @@ void Read_register(QString address, QString reg, QString count, QString speed, I
 {
   for (QString &entry : data)
     entry.clear();
+  // Emptied before the row is checked, as its conversions may throw.
+  code.clear();
+  status.clear();
   RowCheck check;
   Target target = check.TargetOf(address, reg);
   const int32_t n = check.Value(count, 1, I2C_Register_Count_Max, TakesCount);
@@ -170,6 +173,8 @@ void Read_register(QString address, QString reg, QString count, QString speed, I
 void Write_register(QString address, QString reg, QString bytes, QString speed, QString &code,
                     QString &status)
 {
+  code.clear();
+  status.clear();
   RowCheck check;
   Target target = check.TargetOf(address, reg);
   const QList<uint8_t> values = check.Bytes(bytes);

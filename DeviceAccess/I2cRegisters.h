@@ -17,7 +17,8 @@ int Register_Address_Bytes(const QString &text, uint8_t (&bytes)[2]);
 // texts are checked in the row's order (slave, register, count or bytes, then the speed), and
 // the first one refused answers "-66" and "NoHEX: " with what its field takes: "slave $00 to
 // $7F", "register 1 or 2 bytes", "count 1 to 32", "1 to 32 bytes", "byte 0 to 255" or "speed
-// beside Read_I2C_Data". A text that passes the check but is no number throws EConvertError.
+// beside Read_I2C_Data". A text that passes the check but is no number throws EConvertError
+// when the row reaches it, with code and status emptied, as every routine leaves them then.
 
 // Reads count (1 to 32) bytes from the register. Where the library offers BridgeWriteRead,
 // one transfer (a repeated start between the register's address and the read); where it has

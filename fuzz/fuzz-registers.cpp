@@ -1,17 +1,21 @@
-// Read_register and Write_register with any slave, register, count and byte-list texts, through
-// fake WriteI2cData and ReadI2cData and, where the fuzzer installs it, a fake BridgeWriteRead,
-// all answering what the fuzzer chooses. Held against a model built on NotationModel.h:
-// - a text that fails the check, a count outside 1 to 32, a register address of more than two
-//   bytes, or a byte list that is refused or has no item or more than 32 answers "-66" and
-//   "NoHEX" with no call;
-// - a text that is no number raises the conversion error naming the first such text in the
-//   order the routine converts, before any call, the outputs emptied;
+// Read_register and Write_register with any slave, register, count, byte-list and speed texts,
+// through fake WriteI2cData and ReadI2cData and, where the fuzzer installs it, a fake
+// BridgeWriteRead, all answering what the fuzzer chooses. Held against a model built on
+// NotationModel.h:
+// - the row's fields are taken in its order (slave, register, count or bytes, speed), each
+//   checked, converted and held to its range; the first that fails ends the row;
+// - a text that fails the check or lies outside its field's range answers "-66" and "NoHEX: "
+//   with what the field takes (slave $00 to $7F, register 1 or 2 bytes, count 1 to 32, 1 to 32
+//   bytes, byte 0 to 255 for each item or a list the paste refuses, speed beside Read_I2C_Data),
+//   with no call;
+// - a text that is no number raises the conversion error naming it, before any call, the
+//   outputs emptied;
 // - the register's address goes out as one or two bytes as typed, the high byte first, and the
-//   bytes written follow it, each its low 8 bits;
+//   bytes written follow it;
 // - a read is the one transfer where the library has it and does not answer -3, else the write
 //   of the address and then the read, no read after a failed write; the code is the last
-//   call's, the status "OK" or "FAIL" and the way; entries 1 to count hold the bytes read after
-//   a success, every other entry is empty.
+//   call's, the status "OK" or "FAIL" and the way, and after a success the bytes read in "$"
+//   hex; entries 1 to count hold them then, every other entry is empty.
 // The fakes read and fill all 1024 bytes of both buffers, as a library that ignores the counts
 // would, so that ASan sees a buffer shorter than a transfer.
 #include "Bridge.h"
@@ -103,11 +107,11 @@ QString Q(const std::u16string &text)
 QString Text()
 {
   static const char16_t *const nasty[] = {
-      u"",       u"0",         u"1",          u"2",        u"31",     u"32",     u"33",
-      u"$20",    u"$21",       u"$",          u"$$",       u"1A",     u"-1",     u"0x12",
-      u"$50",    u"$48",       u"$0F",        u"$00F",     u"$000F",  u"$010F",  u"$0010F",
-      u"$FFFF",  u"$FFFFFFFF", u"255",        u"256",      u"65535",  u"65536",  u"0255",
-      u"100000", u"$186A0",    u"2147483648", u"Register", u"\u00E4", u"\uFF11", u"\xD800"};
+      u"",       u"0",      u"1",      u"2",     u"31",     u"32",     u"33",         u"$20",
+      u"$21",    u"$",      u"$$",     u"1A",    u"-1",     u"0x12",   u"$50",        u"$48",
+      u"$0F",    u"$00F",   u"$000F",  u"$010F", u"$0010F", u"$FFFF",  u"$FFFFFFFF",  u"255",
+      u"256",    u"65535",  u"65536",  u"0255",  u"100000", u"$186A0", u"2147483648", u"Register",
+      u"\u00E4", u"\uFF11", u"\xD800", u"$7F",   u"$80",    u"127",    u"128",        u"$000007F"};
   const uint8_t pick = input->ConsumeIntegral<uint8_t>();
   if (pick < 3 * std::size(nasty))
     return Q(nasty[pick % std::size(nasty)]);
@@ -120,62 +124,116 @@ QString Text()
   return Q(text);
 }
 
+// A byte in one of the notations a list is written in: decimal, "$" or "0x" hex.
+QString ByteText()
+{
+  const uint8_t value = input->ConsumeIntegral<uint8_t>();
+  switch (input->ConsumeIntegralInRange(0, 2)) {
+  case 0:
+    return QString::number(value);
+  case 1:
+    return QStringLiteral("$%1").arg(value, 0, 16);
+  default:
+    return QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0'));
+  }
+}
+
 // A list of bytes as typed or pasted: items and separators, now and then an i2ctransfer
-// message or an item too long for a byte; or any text.
+// message, a command line's name, option or bus, or an item too long for a byte; or any text.
 QString ByteList()
 {
   if (input->ConsumeIntegralInRange(0, 7) == 0)
     return Text();
   static const char16_t *const separators[] = {u" ", u",", u", ", u"\t", u"\u3000", u"  ,"};
-  static const char16_t *const odd[] = {u"w2@0x50", u"r1", u"0xFF", u"0x1", u"1234", u"$123"};
+  static const char16_t *const odd[] = {u"w2@0x50", u"r1",  u"0xFF", u"0x1",         u"1234",
+                                        u"$123",    u"-y",  u"-h",   u"i2ctransfer", u"sudo",
+                                        u"i2c-1",   u"-yf", u"300",  u"-1",          u"0x100"};
   QString list;
   for (int i = 0, n = input->ConsumeIntegralInRange(0, 40); i < n; ++i) {
     if (i > 0)
       list += Q(separators[input->ConsumeIntegralInRange<size_t>(0, std::size(separators) - 1)]);
     const uint8_t pick = input->ConsumeIntegral<uint8_t>();
-    list += pick < 16 ? Q(odd[pick % std::size(odd)]) : Text();
+    if (pick < 2 * std::size(odd))
+      list += Q(odd[pick % std::size(odd)]);
+    else if (pick < 160)
+      list += ByteText();
+    else
+      list += Text();
   }
   return list;
 }
 
 // ---- The model ------------------------------------------------------------------------------
 
-struct Outcome {
-  bool rejected = false;
+// The row as the model takes it: field after field, until the first that fails.
+struct Row {
+  std::optional<QString> takes;    // what the refused field takes, as the status names it
   std::optional<QString> noNumber; // the text named in the conversion error
-  std::vector<int32_t> values;     // what was converted, in order
+
+  bool Ended() const { return takes || noNumber; }
+
+  // The value of a number field within low to high; nothing where the row ends here or before.
+  std::optional<int32_t> Number(const QString &text, int64_t low, int64_t high, const char *field)
+  {
+    if (Ended())
+      return std::nullopt;
+    if (!model::Accepted(text.toStdU16String())) {
+      takes = QLatin1String(field);
+      return std::nullopt;
+    }
+    const std::optional<int32_t> value = model::Convert(text.toStdU16String());
+    if (!value)
+      noNumber = text;
+    else if (*value < low || *value > high)
+      takes = QLatin1String(field);
+    return Ended() ? std::nullopt : value;
+  }
+
+  // The register's address as bytes: "$" and one or two digits, or a decimal value up to 255,
+  // one byte; three or four digits, or up to 65535, two, the high one first; else none.
+  std::vector<uint8_t> Register(const QString &text)
+  {
+    const std::optional<int32_t> value =
+        Number(text, INT32_MIN, INT32_MAX, "register 1 or 2 bytes");
+    if (!value)
+      return {};
+    const bool hex = text.startsWith(u'$');
+    const qsizetype digits = text.size() - 1;
+    if (hex ? digits <= 2 : *value <= 255)
+      return {uint8_t(*value)};
+    if (hex ? digits <= 4 : *value <= 65535)
+      return {uint8_t(*value >> 8), uint8_t(*value)};
+    takes = QStringLiteral("register 1 or 2 bytes");
+    return {};
+  }
+
+  // The bytes of a list as the paste splits it (one item more than may be written).
+  std::vector<uint8_t> Bytes(const QString &list)
+  {
+    if (Ended())
+      return {};
+    QString refusal;
+    const QStringList items = Byte_List_Items(list, 33, refusal);
+    if (!refusal.isEmpty()) {
+      takes = QStringLiteral("byte 0 to 255");
+      return {};
+    }
+    if (items.isEmpty() || items.size() > 32) {
+      takes = QStringLiteral("1 to 32 bytes");
+      return {};
+    }
+    std::vector<uint8_t> bytes;
+    for (const QString &item : items)
+      if (const std::optional<int32_t> value = Number(item, 0, 255, "byte 0 to 255"))
+        bytes.push_back(uint8_t(*value));
+    return bytes;
+  }
+
+  std::optional<int32_t> Speed(const QString &text)
+  {
+    return Number(text, INT32_MIN, INT32_MAX, "speed beside Read_I2C_Data");
+  }
 };
-
-bool Convert(const QString &text, Outcome &outcome)
-{
-  const std::optional<int32_t> value = model::Convert(text.toStdU16String());
-  if (!value)
-    outcome.noNumber = text;
-  else
-    outcome.values.push_back(*value);
-  return bool(value);
-}
-
-bool AllAccepted(const std::vector<QString> &texts)
-{
-  for (const QString &text : texts)
-    if (!model::Accepted(text.toStdU16String()))
-      return false;
-  return true;
-}
-
-// The register's address as bytes: "$" and one or two digits, or a decimal value up to 255,
-// one byte; three or four digits, or up to 65535, two, the high one first; else none.
-std::vector<uint8_t> RegisterBytes(const QString &text, int32_t value)
-{
-  const bool hex = text.startsWith(u'$');
-  const qsizetype digits = text.size() - 1;
-  if (hex ? digits <= 2 : value <= 255)
-    return {uint8_t(value)};
-  if (hex ? digits <= 4 : value <= 65535)
-    return {uint8_t(value >> 8), uint8_t(value)};
-  return {};
-}
 
 std::optional<QString> Run(const std::function<void()> &routine)
 {
@@ -188,18 +246,18 @@ std::optional<QString> Run(const std::function<void()> &routine)
   return std::nullopt;
 }
 
-// Where the routine took no bridge path: the answer it must have given. True where it did.
-bool Settled(const Outcome &outcome, const std::optional<QString> &error, const QString &code,
+// Where the row ended before the bridge: the answer it must have given. True where it did not.
+bool Settled(const Row &row, const std::optional<QString> &error, const QString &code,
              const QString &status)
 {
-  if (outcome.rejected) {
+  if (row.takes) {
     CHECK(!error && calls.empty());
-    CHECK(code == QLatin1String("-66") && status == QLatin1String("NoHEX"));
+    CHECK(code == QLatin1String("-66") && status == QLatin1String("NoHEX: ") + *row.takes);
     return false;
   }
-  if (outcome.noNumber) {
+  if (row.noNumber) {
     CHECK(error && calls.empty());
-    CHECK(error->toStdU16String() == model::Message(outcome.noNumber->toStdU16String()));
+    CHECK(error->toStdU16String() == model::Message(row.noNumber->toStdU16String()));
     CHECK(code.isEmpty() && status.isEmpty());
     return false;
   }
@@ -210,6 +268,19 @@ bool Settled(const Outcome &outcome, const std::optional<QString> &error, const 
 QString Answer(int32_t result, const char *way)
 {
   return QLatin1String(result < 0 ? "FAIL" : "OK") + QLatin1String(way);
+}
+
+// The bytes read as the status shows them: "$19 $80".
+QString Hex(const std::vector<uint8_t> &given, int32_t count)
+{
+  static const char digits[] = "0123456789ABCDEF";
+  QString text;
+  for (int32_t i = 0; i < count; ++i) {
+    text += QLatin1String(i == 0 ? "$" : " $");
+    text += QLatin1Char(digits[given[size_t(i)] >> 4]);
+    text += QLatin1Char(digits[given[size_t(i)] & 15]);
+  }
+  return text;
 }
 
 void CheckCall(size_t index, const char *name, const std::vector<int64_t> &args)
@@ -228,50 +299,46 @@ void Read(bool oneTransfer)
   const std::optional<QString> error =
       Run([&] { Read_register(address, reg, count, speed, *data, code, status); });
 
-  Outcome outcome;
-  outcome.rejected = !AllAccepted({address, reg, count, speed});
-  if (!outcome.rejected && Convert(address, outcome) && Convert(reg, outcome) &&
-      Convert(count, outcome) && Convert(speed, outcome)) {
-    const int32_t n = outcome.values[2];
-    outcome.rejected = RegisterBytes(reg, outcome.values[1]).empty() || n < 1 || n > 32;
-  }
-  bool read = false;
+  Row row;
+  const std::optional<int32_t> a = row.Number(address, 0, 127, "slave $00 to $7F");
+  const std::vector<uint8_t> registerBytes = row.Register(reg);
+  const std::optional<int32_t> n = row.Number(count, 1, 32, "count 1 to 32");
+  const std::optional<int32_t> s = row.Speed(speed);
+  bool filled = false;
   const Call *last = nullptr;
-  if (Settled(outcome, error, code, status)) {
-    const int64_t a = outcome.values[0] & 0xFF, n = outcome.values[2], s = outcome.values[3];
-    const std::vector<uint8_t> registerBytes = RegisterBytes(reg, outcome.values[1]);
+  if (Settled(row, error, code, status)) {
     const int64_t r = int64_t(registerBytes.size());
+    const char *way = "";
+    bool read = false;
     size_t next = 0;
     if (oneTransfer) {
-      CheckCall(next, "BridgeWriteRead", {a, r, n, s});
+      CheckCall(next, "BridgeWriteRead", {*a, r, *n, *s});
       CHECK(calls[next].sent == registerBytes);
       last = &calls[next++];
-      if (last->result != -3) {
-        CHECK(code == QString::number(last->result));
-        CHECK(status == Answer(last->result, ", one transfer"));
-        read = true;
-      }
+      way = ", one transfer";
+      read = last->result != -3;
     }
     if (!read) {
-      CheckCall(next, "WriteI2cData", {a, r, s});
+      CheckCall(next, "WriteI2cData", {*a, r, *s});
       CHECK(calls[next].sent == registerBytes);
       last = &calls[next++];
-      if (last->result < 0) {
-        CHECK(code == QString::number(last->result) && status == QLatin1String("FAIL, write"));
-      } else {
-        CheckCall(next, "ReadI2cData", {a, n, s});
+      way = ", write";
+      if (last->result >= 0) {
+        CheckCall(next, "ReadI2cData", {*a, *n, *s});
         last = &calls[next++];
-        CHECK(code == QString::number(last->result));
-        CHECK(status == Answer(last->result, ", write+read"));
+        way = ", write+read";
         read = true;
       }
     }
     CHECK(calls.size() == next);
+    CHECK(code == QString::number(last->result));
+    filled = read && last->result >= 0;
+    const QString answer = Answer(last->result, way);
+    CHECK(status == (filled ? answer + QStringLiteral(": ") + Hex(last->given, *n) : answer));
   }
-  const bool filled = read && last->result >= 0;
   for (int32_t i = 0; i < I2C_Transfer_Limit; ++i)
     CHECK((*data)[size_t(i)] ==
-          (filled && i < outcome.values[2] ? QString::number(last->given[size_t(i)]) : QString()));
+          (filled && i < *n ? QString::number(last->given[size_t(i)]) : QString()));
 }
 
 void Write()
@@ -281,27 +348,16 @@ void Write()
   const std::optional<QString> error =
       Run([&] { Write_register(address, reg, bytes, speed, code, status); });
 
-  // The list as the paste splits it, one item more than may be written.
-  QString refusal;
-  const QStringList items = Byte_List_Items(bytes, 33, refusal);
-  Outcome outcome;
-  std::vector<QString> checked = {address, reg, speed};
-  checked.insert(checked.end(), items.begin(), items.end());
-  outcome.rejected = !AllAccepted(checked) || items.isEmpty() || items.size() > 32;
-  if (!outcome.rejected && Convert(address, outcome) && Convert(reg, outcome) &&
-      Convert(speed, outcome)) {
-    outcome.rejected = RegisterBytes(reg, outcome.values[1]).empty();
-    for (const QString &item : items)
-      if (outcome.rejected || !Convert(item, outcome))
-        break;
-  }
-  if (!Settled(outcome, error, code, status))
+  Row row;
+  const std::optional<int32_t> a = row.Number(address, 0, 127, "slave $00 to $7F");
+  std::vector<uint8_t> sent = row.Register(reg);
+  const std::vector<uint8_t> values = row.Bytes(bytes);
+  const std::optional<int32_t> s = row.Speed(speed);
+  if (!Settled(row, error, code, status))
     return;
-  std::vector<uint8_t> sent = RegisterBytes(reg, outcome.values[1]);
-  for (size_t i = 3; i < outcome.values.size(); ++i)
-    sent.push_back(uint8_t(outcome.values[i]));
+  sent.insert(sent.end(), values.begin(), values.end());
   CHECK(calls.size() == 1);
-  CheckCall(0, "WriteI2cData", {outcome.values[0] & 0xFF, int64_t(sent.size()), outcome.values[2]});
+  CheckCall(0, "WriteI2cData", {*a, int64_t(sent.size()), *s});
   CHECK(calls[0].sent == sent);
   CHECK(code == QString::number(calls[0].result));
   CHECK(status == Answer(calls[0].result, ""));

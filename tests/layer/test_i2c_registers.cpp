@@ -260,12 +260,37 @@ TEST_F(I2cRegisters, RefusalsSayWhatTheFieldTakes)
   EXPECT_TRUE(FakeBridge::Calls().empty());
 }
 
-// A text that passes the check but is no number shows the conversion error, before any call.
+// A text that passes the check but is no number shows the conversion error where the row reaches
+// it, before any call and before a later field's refusal, with every output emptied.
 TEST_F(I2cRegisters, NoNumberThrowsBeforeAnyCall)
 {
   OfferCombined();
-  EXPECT_THROW(Read("$48", "FF", "1"), EConvertError);
-  EXPECT_THROW(Write_register("$50", "$0F", "FF", "100000", code, status), EConvertError);
+  const struct {
+    bool write;
+    QString address, reg, countOrBytes, speed, noNumber;
+  } cases[] = {
+      {false, "FF", "$0F", "0", "100000", "FF"},   {false, "$48", "FF", "33", "100000", "FF"},
+      {false, "$48", "$0F", "1", "1A", "1A"},      {true, "$50", "$0F", "FF 300", "", "FF"},
+      {true, "$50", "$0F", "1 0x", "100000", "$"},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE((test.address + " " + test.reg + " " + test.countOrBytes).toStdString());
+    data.fill("old");
+    code = status = "old";
+    try {
+      if (test.write)
+        Write_register(test.address, test.reg, test.countOrBytes, test.speed, code, status);
+      else
+        Read_register(test.address, test.reg, test.countOrBytes, test.speed, data, code, status);
+      ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError &error) {
+      EXPECT_EQ(error.Message(), QString("'%1' ist kein gültiger Integerwert").arg(test.noNumber));
+    }
+    EXPECT_EQ(code, "");
+    EXPECT_EQ(status, "");
+    if (!test.write)
+      ExpectFilled({});
+  }
   EXPECT_EQ(combined.calls, 0);
   EXPECT_TRUE(FakeBridge::Calls().empty());
 }
