@@ -130,6 +130,8 @@ struct Line {
 
 struct Caller {
   QString tab, button, code, status;
+  // Which SetCallLogCaller made it: a caller numbered again (below) has the same.
+  uint64_t serial = 0;
 };
 
 // One lock: the bus scan's thread records while the window reads.
@@ -141,9 +143,25 @@ uint64_t total = 0;
 // The callers the lines name, by number; the number of callers.front() is firstCaller.
 std::deque<Caller> callers;
 uint64_t firstCaller = 0;
-// The caller set last, and whether it has a number yet (callers.back()).
-Caller pending;
-bool pendingNumbered = false;
+// How many callers were ever set.
+uint64_t serials = 0;
+// The caller this thread set last, and the numbers of its first and last record once its lines
+// have them: a scan's probes on their thread stay the scan's whatever the window's thread sets
+// meanwhile.
+struct Current {
+  Caller caller;
+  bool numbered = false;
+  uint64_t first = 0, last = 0;
+};
+thread_local Current current;
+
+// The record of that number, if it is still held.
+Caller *Numbered(uint64_t number)
+{
+  if (number < firstCaller || number - firstCaller >= callers.size())
+    return nullptr;
+  return &callers[size_t(number - firstCaller)];
+}
 
 const auto start = std::chrono::steady_clock::now();
 
@@ -192,9 +210,15 @@ void Store(Function function, const intptr_t *raw, int32_t result,
                              .count();
   const Signature &signature = Signatures[function];
   const std::lock_guard<std::mutex> lock(mutex);
-  if (!pendingNumbered) {
-    callers.push_back(pending);
-    pendingNumbered = true;
+  // Numbered anew where another thread's caller came in between, so that the lines name their
+  // callers in order and the oldest callers go with the oldest lines.
+  if (!current.numbered || !Numbered(current.last) ||
+      current.last != firstCaller + callers.size() - 1) {
+    callers.push_back(current.caller);
+    current.last = firstCaller + callers.size() - 1;
+    if (!current.numbered)
+      current.first = current.last;
+    current.numbered = true;
   }
   Line *line;
   if (lines.size() < size_t(CallLogLimit)) {
@@ -212,7 +236,7 @@ void Store(Function function, const intptr_t *raw, int32_t result,
     }
   }
   line->micros = micros;
-  line->caller = firstCaller + callers.size() - 1;
+  line->caller = current.last;
   line->function = function;
   line->result = result;
   for (int arg = 0; arg < signature.count; ++arg)
@@ -412,19 +436,28 @@ void UnlogBridgeCalls()
 void SetCallLogCaller(const QString &tab, const QString &button)
 {
   const std::lock_guard<std::mutex> lock(mutex);
-  pending = {tab, button, QString(), QString()};
-  pendingNumbered = false;
+  current = {{tab, button, QString(), QString(), ++serials}};
 }
 
 void SetCallLogAnswer(const QString &code, const QString &status)
 {
   const std::lock_guard<std::mutex> lock(mutex);
-  pending.code = code;
-  pending.status = status;
-  if (pendingNumbered) {
-    callers.back().code = code;
-    callers.back().status = status;
+  current.caller.code = code;
+  current.caller.status = status;
+  if (!current.numbered)
+    return;
+  for (uint64_t number = current.first; number <= current.last; ++number) {
+    Caller *record = Numbered(number);
+    if (record && record->serial == current.caller.serial) {
+      record->code = code;
+      record->status = status;
+    }
   }
+}
+
+std::pair<QString, QString> CallLogCaller()
+{
+  return {current.caller.tab, current.caller.button};
 }
 
 QStringList CallLogHeader()
@@ -471,7 +504,7 @@ void ClearCallLog()
   oldest = 0;
   firstCaller += callers.size();
   callers.clear();
-  pendingNumbered = false;
+  current.numbered = false;
 }
 
 QString CallLogCsv()

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 
 // The lines kept; beyond them the oldest go.
 inline constexpr qsizetype CallLogLimit = 100000;
@@ -22,10 +23,13 @@ void LogBridgeCalls();
 // Puts the wrapped functions back: calls are no longer recorded.
 void UnlogBridgeCalls();
 
-// The handler of this tab and button makes the calls from now on, until the next one.
+// The handler of this tab and button makes the calls of this thread from now on, until the
+// next one set on it. A thread that calls for a handler (the bus scan's) sets its own.
 void SetCallLogCaller(const QString &tab, const QString &button);
-// The code and status texts the current caller's row shows; its lines show them.
+// The code and status texts of this thread's current caller; its lines show them.
 void SetCallLogAnswer(const QString &code, const QString &status);
+// The tab and button this thread's calls are logged under.
+std::pair<QString, QString> CallLogCaller();
 
 // The columns of a line: time in ms since the start, "tab / button", the call with its
 // arguments, the result, code, status.

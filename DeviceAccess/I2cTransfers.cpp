@@ -98,7 +98,7 @@ bool I2C_Scan_Speed(const QString &speed, int32_t &s, QString &code, QString &st
 }
 
 void Probe_I2C_Bus(int32_t s, QString &found, I2C_Bus_Map &map, QString &code, QString &status,
-                   const I2C_Scan_Step &step)
+                   const I2C_Scan_Step &step, const I2C_Scan_Answer &answered)
 {
   found.clear();
   map.fill(I2C_Probe::NotProbed);
@@ -126,6 +126,8 @@ void Probe_I2C_Bus(int32_t s, QString &found, I2C_Bus_Map &map, QString &code, Q
       if (firstFailure == 0)
         firstFailure = result;
     }
+    if (answered)
+      answered(address, map[address], result);
   }
   found = acknowledged.join(u' ');
   AnswerResult(firstFailure, code, status);

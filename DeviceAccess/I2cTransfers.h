@@ -68,6 +68,9 @@ bool I2C_Scan_Speed(const QString &speed, int32_t &s, QString &code, QString &st
 
 // Asked with each address before it is probed, on the thread that scans; false ends the scan.
 using I2C_Scan_Step = std::function<bool(int address)>;
+// Told each address's answer as soon as it is probed, on the thread that scans: what the map
+// shows there, and the library's result.
+using I2C_Scan_Answer = std::function<void(int address, I2C_Probe probe, int32_t result)>;
 
 // Probes the addresses from 0x08 to 0x77 in order at speed s, one at a time and also after a
 // failure: a read of one byte where I2C_Scan_Reads, else a transfer of count 0. Found lists
@@ -75,7 +78,7 @@ using I2C_Scan_Step = std::function<bool(int address)>;
 // "OK" unless a probe failed otherwise, then that first failure's code and "FAIL". A scan the
 // step ends shows what it probed, with that code and "Stopped".
 void Probe_I2C_Bus(int32_t s, QString &found, I2C_Bus_Map &map, QString &code, QString &status,
-                   const I2C_Scan_Step &step = {});
+                   const I2C_Scan_Step &step = {}, const I2C_Scan_Answer &answered = {});
 
 // The speed checked and converted, then the whole bus probed: a rejected speed text answers
 // "-66" and "NoHEX" and probes nothing.

@@ -43,14 +43,18 @@ void SetupBusMap(QTableWidget *map)
 
 void ShowBusMap(QTableWidget *map, const I2C_Bus_Map &probes)
 {
-  for (int address = 0; address < I2C_Address_Count; ++address) {
-    const int row = address / MapColumns + 1, column = address % MapColumns + 1;
-    QTableWidgetItem *cell = map->item(row, column);
-    if (!cell) {
-      cell = new QTableWidgetItem;
-      cell->setTextAlignment(Qt::AlignCenter);
-      map->setItem(row, column, cell);
-    }
-    cell->setText(MapText(probes[address], address));
+  for (int address = 0; address < I2C_Address_Count; ++address)
+    ShowProbe(map, address, probes[address]);
+}
+
+void ShowProbe(QTableWidget *map, int address, I2C_Probe probe)
+{
+  const int row = address / MapColumns + 1, column = address % MapColumns + 1;
+  QTableWidgetItem *cell = map->item(row, column);
+  if (!cell) {
+    cell = new QTableWidgetItem;
+    cell->setTextAlignment(Qt::AlignCenter);
+    map->setItem(row, column, cell);
   }
+  cell->setText(MapText(probe, address));
 }

@@ -12,3 +12,5 @@ void SetupBusMap(QTableWidget *map);
 // "--" where nobody acknowledged, the address where a slave did, "XX" where the probe
 // failed otherwise, nothing where it was not probed.
 void ShowBusMap(QTableWidget *map, const I2C_Bus_Map &probes);
+// The same for one address.
+void ShowProbe(QTableWidget *map, int address, I2C_Probe probe);

@@ -1,5 +1,6 @@
 #include "CallLogWindow.h"
 
+#include "BesidePanel.h"
 #include "CallLog.h"
 #include "CallLogModel.h"
 #include "CallLogRows.h"
@@ -29,6 +30,8 @@
 namespace {
 const QString CsvFilter = QStringLiteral("CSV, UTF-8 (*.csv)");
 const QString TextFilter = QStringLiteral("Text, UTF-8 (*.txt)");
+// Beside the panel only as wide as a line's time, caller and most of its call.
+constexpr int LeastBesideWidth = 640;
 } // namespace
 
 CallLogWindow::CallLogWindow(QWidget *parent)
@@ -75,6 +78,8 @@ CallLogWindow::CallLogWindow(QWidget *parent)
   connect(copyKey, &QAction::triggered, this, &CallLogWindow::CopySelected);
   addAction(copyKey);
 
+  // Wrapped where the screen leaves the window narrow, so that the buttons stay on it.
+  count->setWordWrap(true);
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(count, 1);
   buttons->addWidget(copy);
@@ -104,11 +109,8 @@ void CallLogWindow::AddOpener(QTabWidget *pages)
   auto *window = new CallLogWindow;
   window->setAttribute(Qt::WA_QuitOnClose, false);
   connect(pages, &QObject::destroyed, [window] { delete window; });
-  connect(open, &QToolButton::clicked, window, [window] {
-    window->show();
-    window->raise();
-    window->activateWindow();
-  });
+  connect(open, &QToolButton::clicked, window,
+          [window, pages] { ShowBeside(*window, *pages->window(), LeastBesideWidth); });
 }
 
 void CallLogWindow::showEvent(QShowEvent *event)
@@ -152,15 +154,21 @@ void CallLogWindow::CopySelected()
 
 void CallLogWindow::SaveAs()
 {
-  QString filter = CsvFilter;
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Save the call log"), QStringLiteral("call-log.csv"),
-      CsvFilter + QStringLiteral(";;") + TextFilter, &filter);
-  if (path.isEmpty())
+  QFileDialog dialog(this, QStringLiteral("Save the call log"), QStringLiteral("call-log.csv"),
+                     CsvFilter + QStringLiteral(";;") + TextFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // A name typed without an extension gets the chosen type's, before the dialog asks whether
+  // to replace a file of that name.
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+    dialog.setDefaultSuffix(filter == TextFilter ? QStringLiteral("txt") : QStringLiteral("csv"));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return;
+  const QString path = dialog.selectedFiles().constFirst();
   QString reason;
-  const bool csv =
-      filter != TextFilter && !path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
+  const bool csv = dialog.selectedNameFilter() != TextFilter &&
+                   !path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
   if (!SaveTo(path, csv, reason))
     QMessageBox::warning(this, windowTitle(),
                          QStringLiteral("The log could not be saved to \"%1\": %2")

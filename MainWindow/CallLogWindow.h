@@ -23,7 +23,8 @@ public:
 
   // The selected lines as text, one a line (CallLogTextLine), into the clipboard.
   void CopySelected();
-  // Asks for a file, then saves the log there.
+  // Asks for a file, then saves the log there; a name typed without an extension gets the
+  // chosen type's.
   void SaveAs();
   // The whole log as CSV, or as text; false with the reason where the file cannot be written.
   bool SaveTo(const QString &path, bool csv, QString &reason);

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "BusMap.h"
+#include "CallLog.h"
 #include "DeviceAccess.h"
 #include "ErrorBox.h"
 #include "I2cGrids.h"
@@ -39,6 +40,17 @@ struct ScanAnswers {
   QString found, code, status;
   I2C_Bus_Map map{};
 };
+
+// A probe's own answer, as its line of the call log shows it: the library's result, and the
+// address with what it answered.
+void ProbeAnswer(int address, I2C_Probe probe, int32_t result, QString &code, QString &status)
+{
+  code = CodeText(result);
+  status = I2C_Address_Text(address) + u' ' +
+           (probe == I2C_Probe::Acknowledged    ? QStringLiteral("acknowledged")
+            : probe == I2C_Probe::NoAcknowledge ? QStringLiteral("no acknowledge")
+                                                : StatusFail);
+}
 
 const QString ScanCaption = QStringLiteral("Scan_I2C_Bus");
 const QString StopScanCaption = QStringLiteral("Stop_Scan");
@@ -162,17 +174,21 @@ void TForm1::Button_Scan_I2C_BusClick()
 }
 
 // A probe may take as long as the bus's timeout, so the probes run on a thread of their own,
-// one at a time, and the window goes on painting. The library is called from one thread at a
-// time: every other button is disabled and refused until the scan has ended, and a stop is
-// asked for between two probes, never in the middle of one.
+// one at a time, and the window goes on painting and fills the map as they answer. The library
+// is called from one thread at a time: every other button is disabled and refused until the
+// scan has ended, and a stop is asked for between two probes, never in the middle of one. Each
+// probe is logged as the scan's, with its own answer, on the scan's thread: a Stop pressed
+// meanwhile names no probe.
 void TForm1::StartBusScan(int32_t speed)
 {
   ShowScan(*ui, QString(), I2C_Bus_Map{}, QString(), QString());
   auto answers = std::make_shared<ScanAnswers>();
-  busScan = QThread::create([this, speed, answers] {
-    const auto step = [this](int address) {
+  const std::pair<QString, QString> caller = CallLogCaller();
+  busScan = QThread::create([this, speed, answers, caller] {
+    const auto step = [this, &caller](int address) {
       if (QThread::currentThread()->isInterruptionRequested())
         return false;
+      SetCallLogCaller(caller.first, caller.second);
       QMetaObject::invokeMethod(
           this,
           [this, address] {
@@ -181,7 +197,16 @@ void TForm1::StartBusScan(int32_t speed)
           Qt::QueuedConnection);
       return true;
     };
-    Probe_I2C_Bus(speed, answers->found, answers->map, answers->code, answers->status, step);
+    const auto answered = [this](int address, I2C_Probe probe, int32_t result) {
+      QString code, status;
+      ProbeAnswer(address, probe, result, code, status);
+      SetCallLogAnswer(code, status);
+      QMetaObject::invokeMethod(
+          this, [this, address, probe] { ShowProbe(ui->StringGrid_Scan_Map, address, probe); },
+          Qt::QueuedConnection);
+    };
+    Probe_I2C_Bus(speed, answers->found, answers->map, answers->code, answers->status, step,
+                  answered);
   });
   // Queued after every progress the thread has posted.
   connect(busScan, &QThread::finished, this, [this, answers] {

@@ -114,8 +114,9 @@ public slots:
   void Button_Write_I2C_DataClick();
   void Button_Stop_I2C_DataTransferClick();
   // Probes 0x08 to 0x77 at the read row's speed (100000 while that field is untouched or
-  // empty) on a thread of its own, showing the address it probes, and then what answered as
-  // a list and as a map. Pressed again while the scan runs, or Escape, stops it.
+  // empty) on a thread of its own, showing the address it probes and each answer in the map as
+  // it comes, then what answered as a list. Pressed again while the scan runs, or Escape, stops
+  // it.
   void Button_Scan_I2C_BusClick();
   // Register access beside the bus map, at the read row's speed as the scan takes it: the
   // bytes read replace the receive grid's rows (none after a failure).

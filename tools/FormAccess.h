@@ -2,6 +2,7 @@
 // and the tools: find a child, read or set an edit's text, click a button, tell an input.
 #pragma once
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -35,6 +36,15 @@ inline void SetText(QWidget &form, const char *edit, const QString &text)
 inline void Click(QWidget &form, const char *button)
 {
   Child<QPushButton>(form, button)->click();
+}
+
+// The call log's window, a top-level window of its own; null until it was first opened.
+inline QWidget *FindCallLog()
+{
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->objectName() == QLatin1String("CallLogWindow"))
+      return window;
+  return nullptr;
 }
 
 // Clicks Scan_I2C_Bus and lets the window run until the scan has ended: the probes run on a

@@ -101,12 +101,8 @@ QWidget *ShowCallLog(QWidget &form)
         "Button_Get_Firmvare_Version", "Button_Write_I2C_Data", "Button_Read_I2C_Data"})
     Click(form, button);
   form.findChild<QToolButton *>("Button_Call_Log")->click();
-  for (QWidget *window : QApplication::topLevelWidgets())
-    if (window->objectName() == QStringLiteral("CallLogWindow")) {
-      QApplication::processEvents();
-      return window;
-    }
-  return nullptr;
+  QApplication::processEvents();
+  return FindCallLog();
 }
 
 } // namespace

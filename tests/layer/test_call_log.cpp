@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -203,6 +206,42 @@ TEST_F(CallLog, NamesTheCallerAndTheAnswerItsRowShows)
   EXPECT_EQ(CallLogLine(2).mid(Caller),
             QStringList({"Device Oper. / Reset_Device", "ResetDevice()", "0", "0", "OK"}));
   EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d{3}$").match(CallLogLine(0).value(Time)).hasMatch());
+}
+
+// A thread that calls for a handler (the bus scan's) names its own caller: what the window's
+// thread sets meanwhile (a Stop pressed while a probe is in hand) is not its.
+TEST_F(CallLog, EachThreadNamesItsOwnCaller)
+{
+  SetCallLogCaller("I2C Operations", "Scan_I2C_Bus");
+  Bridge.StopI2cDataTransfer();
+  const std::pair<QString, QString> scan = CallLogCaller();
+  std::promise<void> pressed;
+  std::thread probes([&scan, stop = pressed.get_future()] {
+    SetCallLogCaller(scan.first, scan.second);
+    stop.wait();
+    Bridge.GetUsbVid();
+    SetCallLogAnswer("-5", "$08 no acknowledge");
+  });
+  SetCallLogCaller("I2C Operations", "Stop_Scan");
+  pressed.set_value();
+  probes.join();
+  SetCallLogAnswer("", "");
+  SetCallLogCaller("I2C Operations", "Scan_I2C_Bus");
+  Bridge.StopI2cDataTransfer();
+  std::thread([] { Bridge.GetUsbPid(); }).join();
+  // The same caller's calls after another thread's.
+  Bridge.StopI2cDataTransfer();
+  SetCallLogAnswer("0", "OK");
+  const QStringList expected[] = {
+      {"I2C Operations / Scan_I2C_Bus", "StopI2cDataTransfer()", "0", "", ""},
+      {"I2C Operations / Scan_I2C_Bus", "GetUsbVid()", "0", "-5", "$08 no acknowledge"},
+      {"I2C Operations / Scan_I2C_Bus", "StopI2cDataTransfer()", "0", "0", "OK"},
+      {"", "GetUsbPid()", "0", "", ""},
+      {"I2C Operations / Scan_I2C_Bus", "StopI2cDataTransfer()", "0", "0", "OK"},
+  };
+  ASSERT_EQ(CallLogCount(), qsizetype(std::size(expected)));
+  for (qsizetype index = 0; index < CallLogCount(); ++index)
+    EXPECT_EQ(CallLogLine(index).mid(Caller), expected[index]) << index;
 }
 
 TEST_F(CallLog, KeepsTheNewestLinesUpToTheLimit)

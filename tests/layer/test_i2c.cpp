@@ -402,7 +402,7 @@ TEST_F(I2cTransfers, ScanAnswersTheFirstFailureAndGoesOn)
 }
 
 // The step is asked before each probe; the one that answers false ends the scan there, and
-// what was probed until then is shown.
+// what was probed until then is shown. Each answer is told as soon as its probe has answered.
 TEST_F(I2cTransfers, AStepEndsTheScanBetweenTwoProbes)
 {
   const struct {
@@ -420,19 +420,29 @@ TEST_F(I2cTransfers, AStepEndsTheScanBetweenTwoProbes)
     SCOPED_TRACE(c.name);
     FakeBridge::Install();
     Bus({0x20, 0x50}, c.failing, -2);
-    std::vector<int> asked;
+    std::vector<int> asked, answered;
     ScanAnswers scan;
-    Probe_I2C_Bus(100000, scan.found, scan.map, scan.code, scan.status, [&](int address) {
-      EXPECT_EQ(FakeBridge::Calls().size(), asked.size());
-      asked.push_back(address);
-      return address < c.stopAt;
-    });
+    Probe_I2C_Bus(
+        100000, scan.found, scan.map, scan.code, scan.status,
+        [&](int address) {
+          EXPECT_EQ(FakeBridge::Calls().size(), asked.size());
+          asked.push_back(address);
+          return address < c.stopAt;
+        },
+        [&](int address, I2C_Probe probe, int32_t result) {
+          EXPECT_EQ(FakeBridge::Calls().size(), answered.size() + 1);
+          EXPECT_EQ(address, asked.back());
+          EXPECT_EQ(probe, scan.map[address]);
+          EXPECT_EQ(result, address == c.failing ? -2 : probe == I2C_Probe::Acknowledged ? 0 : -5);
+          answered.push_back(address);
+        });
     EXPECT_EQ(scan.found, c.found);
     EXPECT_EQ(scan.code, c.code);
     EXPECT_EQ(scan.status, c.status);
     const int probed = std::min(c.stopAt, I2C_Scan_Last + 1) - I2C_Scan_First;
     EXPECT_EQ(FakeBridge::Calls().size(), size_t(probed));
     EXPECT_EQ(asked.size(), size_t(std::min(probed + 1, 112)));
+    EXPECT_EQ(answered.size(), size_t(probed));
     for (int address = 0; address < I2C_Address_Count; ++address)
       EXPECT_EQ(scan.map[address] == I2C_Probe::NotProbed,
                 address < I2C_Scan_First || address >= I2C_Scan_First + probed)

@@ -21,6 +21,16 @@
 #include <utility>
 #include <vector>
 
+// A rectangle as a failed check names it: "x,y widthxheight".
+inline QString Describe(const QRect &rect)
+{
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(rect.x())
+      .arg(rect.y())
+      .arg(rect.width())
+      .arg(rect.height());
+}
+
 // Field name and text, in the order they are typed or checked.
 using Fields = QList<std::pair<QString, QString>>;
 

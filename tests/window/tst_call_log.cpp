@@ -1,6 +1,7 @@
 // The call log from the window: every button of every tab leaves exactly its calls, named
-// after its tab and caption, with the code and status its row shows; the log window opens and
-// closes by keyboard, copies the selected lines, and the opener takes no room from the pages.
+// after its tab and caption, with the code and status its row shows, and each probe of a scan
+// with its own; the log window opens and closes by keyboard, copies the selected lines, saves
+// with the chosen type's extension, and the opener takes no room from the pages.
 #include "CallLog.h"
 #include "CallLogRows.h"
 #include "CallLogWindow.h"
@@ -8,32 +9,26 @@
 #include "WindowTestSupport.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
 
 enum Column { Time, Caller, Call, Result, Code, Status };
 
-QWidget *LogWindow()
+// A probe's answer on the bus the scan tests use: 0x20 and the memory at 0x50 acknowledge,
+// 0x31 fails, nobody else is there.
+int32_t ProbeResult(int address)
 {
-  for (QWidget *widget : QApplication::topLevelWidgets())
-    if (widget->objectName() == QLatin1String("CallLogWindow"))
-      return widget;
-  return nullptr;
-}
-
-// The scan's probes as the layer makes them, every address answering.
-QStringList ScanCalls()
-{
-  QStringList calls;
-  for (int address = I2C_Scan_First; address <= I2C_Scan_Last; ++address)
-    calls << (I2C_Scan_Reads(address) ? QStringLiteral("ReadI2cData(%1, out:[$00], 1, 100000)")
-                                      : QStringLiteral("WriteI2cData(%1, [], 0, 100000)"))
-                 .arg(I2C_Address_Text(address));
-  return calls;
+  return address == 0x20 || address == 0x50 ? 0 : address == 0x31 ? -2 : -5;
 }
 
 } // namespace
@@ -54,6 +49,10 @@ private slots:
   void everyButtonLeavesItsCalls();
   void opensAndClosesByKeyboardAndCopies();
   void openerTakesNoRoomFromThePages();
+  void scanProbesLogTheirOwnAnswers_data();
+  void scanProbesLogTheirOwnAnswers();
+  void saveAddsTheChosenTypesExtension_data();
+  void saveAddsTheChosenTypesExtension();
 };
 
 void TstCallLog::everyButtonLeavesItsCalls_data()
@@ -166,7 +165,6 @@ void TstCallLog::everyButtonLeavesItsCalls_data()
       {{"Edit_Wi2c_Addr", "$50"}, {"Edit_Transm_Length", "2"}, {"Edit_Tr_Bus_Speed", "400000"}},
       {"WriteI2cData($50, [$0F $AA], 2, 400000)"}, "0", "OK", {"$0F", "170"});
   row("Button_Stop_I2C_DataTransfer", {}, {"StopI2cDataTransfer()"}, "0", "OK");
-  row("Button_Scan_I2C_Bus", {}, ScanCalls(), "0", "OK");
 }
 
 void TstCallLog::everyButtonLeavesItsCalls()
@@ -184,10 +182,6 @@ void TstCallLog::everyButtonLeavesItsCalls()
     grid->setItem(index + 1, 1, new QTableWidgetItem(cells[index]));
   auto *pressed = Child<QPushButton>(form, qPrintable(button));
   pressed->click();
-  if (button == QLatin1String("Button_Scan_I2C_Bus"))
-    WaitForScanEnd(pressed);
-  // As the log window does when it shows: answers shown after the handler (the scan's).
-  LogLastAnswer();
 
   auto *pages = Child<QTabWidget>(form, "PageControl1");
   QString tab;
@@ -215,7 +209,7 @@ void TstCallLog::opensAndClosesByKeyboardAndCopies()
   QApplication::setActiveWindow(&form);
   QVERIFY(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
-  QWidget *window = LogWindow();
+  QWidget *window = FindCallLog();
   QVERIFY(window);
   QTRY_VERIFY(window->isVisible());
   QApplication::setActiveWindow(window);
@@ -257,6 +251,107 @@ void TstCallLog::openerTakesNoRoomFromThePages()
   opener->hide();
   QTRY_COMPARE(pages->currentWidget()->geometry(), page);
   QCOMPARE(form.size(), window);
+}
+
+void TstCallLog::scanProbesLogTheirOwnAnswers_data()
+{
+  QTest::addColumn<bool>("stop");
+  QTest::newRow("the whole bus") << false;
+  QTest::newRow("stopped while $40 is probed") << true;
+}
+
+// Each probe of the scan is logged under the scan with its own answer, whatever the window
+// reads of the scan's row meanwhile (as the log window does four times a second), and the
+// probe in hand when Stop is pressed stays the scan's.
+void TstCallLog::scanProbesLogTheirOwnAnswers()
+{
+  QFETCH(bool, stop);
+  QSemaphore held, go;
+  const FakeBridge::Answer probe = [&](const BridgeCall &call) {
+    const int address = int(call.args[0]);
+    if (address == 0x40) {
+      held.release();
+      go.acquire();
+    }
+    return ProbeResult(address);
+  };
+  FakeBridge::Answers("WriteI2cData", probe);
+  FakeBridge::Answers("ReadI2cData", probe);
+  TForm1 form;
+  const auto letGo = qScopeGuard([&go] { go.release(); });
+  auto *scan = Child<QPushButton>(form, "Button_Scan_I2C_Bus");
+  scan->click();
+  QVERIFY(held.tryAcquire(1, 20000));
+  LogLastAnswer();
+  if (stop)
+    scan->click();
+  go.release();
+  WaitForScanEnd(scan);
+  LogLastAnswer();
+
+  const int last = stop ? 0x40 : I2C_Scan_Last;
+  QCOMPARE(CallLogCount(), qsizetype(last - I2C_Scan_First + 1));
+  for (int address = I2C_Scan_First; address <= last; ++address) {
+    const QStringList line = CallLogLine(address - I2C_Scan_First);
+    const QString slave = I2C_Address_Text(address);
+    const int32_t result = ProbeResult(address);
+    const QString call =
+        I2C_Scan_Reads(address)
+            ? QStringLiteral("ReadI2cData(%1, %2, 1, 100000)")
+                  .arg(slave, result < 0 ? QStringLiteral("out:-") : QStringLiteral("out:[$00]"))
+            : QStringLiteral("WriteI2cData(%1, [], 0, 100000)").arg(slave);
+    const QString answer = result == 0 ? "acknowledged" : result == -5 ? "no acknowledge" : "FAIL";
+    QCOMPARE(line[Caller], QStringLiteral("I2C Operations / Scan_I2C_Bus"));
+    QCOMPARE(line[Call], call);
+    QCOMPARE(line[Result], QString::number(result));
+    QCOMPARE(line[Code], QString::number(result));
+    QCOMPARE(line[Status], slave + ' ' + answer);
+  }
+}
+
+void TstCallLog::saveAddsTheChosenTypesExtension_data()
+{
+  QTest::addColumn<int>("type"); // steps down the type list
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("saved");
+  QTest::newRow("CSV") << 0 << "log"
+                       << "log.csv";
+  QTest::newRow("text") << 1 << "log"
+                        << "log.txt";
+  QTest::newRow("text, an extension typed") << 1 << "log.dat"
+                                            << "log.dat";
+}
+
+// Save… with a type chosen and a name typed: the file gets the type's extension where the name
+// has none, and holds the log in that type.
+void TstCallLog::saveAddsTheChosenTypesExtension()
+{
+  QFETCH(int, type);
+  QFETCH(QString, typed);
+  QFETCH(QString, saved);
+  SetCallLogCaller("USB", "Get_VID_PID");
+  Bridge.GetUsbVid();
+  QTemporaryDir folder;
+  CallLogWindow window;
+  bool answered = false;
+  QTimer::singleShot(0, this, [&] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    QVERIFY(dialog);
+    dialog->setDirectory(folder.path());
+    auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+    for (int step = 0; step < type; ++step)
+      QTest::keyClick(types, Qt::Key_Down);
+    auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+    name->setText(typed);
+    QTest::keyClick(name, Qt::Key_Return);
+    answered = true;
+  });
+  Child<QPushButton>(window, "CallLogSave")->click();
+  QVERIFY(answered);
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{saved});
+  QFile file(folder.filePath(saved));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(QString::fromUtf8(file.readAll()), type == 0 ? CallLogCsv() : CallLogText());
 }
 
 QTEST_MAIN(TstCallLog)

@@ -575,9 +575,10 @@ private slots:
     QVERIFY(FakeBridge::Calls().empty());
   }
 
-  // The probes run beside the window: it goes on painting and shows the address in hand, no
-  // other button reaches the library meanwhile, and the button or Escape stops the scan
-  // between two probes. Every probe answers the result after the delay; 0x20 acknowledges.
+  // The probes run beside the window: it goes on painting, shows the address in hand and fills
+  // the map as the probes answer, no other button reaches the library meanwhile, and the button
+  // or Escape stops the scan between two probes. Every probe answers the result after the
+  // delay; 0x20 acknowledges.
   void scanRunsBesideTheWindow_data()
   {
     QTest::addColumn<int>("delay");
@@ -646,6 +647,17 @@ private slots:
     connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
     timer.start(1);
 
+    // The map as it stands once the probes up to that address have answered.
+    const auto mapAnswered = [&form, result](int last) {
+      for (int address = 0; address < I2C_Address_Count; ++address) {
+        const QString expected = address < I2C_Scan_First || address > last ? ""
+                                 : address == 0x20                          ? "20"
+                                 : result == -5                             ? "--"
+                                                                            : "XX";
+        QCOMPARE(Cell(form, BusMap, address / 16 + 1, address % 16 + 1), expected);
+      }
+    };
+
     auto *scan = Child<QPushButton>(form, "Button_Scan_I2C_Bus");
     scan->click();
     QCOMPARE(scan->text(), QStringLiteral("Stop_Scan"));
@@ -659,6 +671,9 @@ private slots:
     if (holdAt >= 0) {
       QTRY_VERIFY(held.available() > 0);
       QTRY_COMPARE(statusField->text(), QStringLiteral("Scanning $40"));
+      mapAnswered(holdAt - 1);
+      if (QTest::currentTestFailed())
+        return;
       if (stopBy == QLatin1String("Escape"))
         QTest::keyClick(&form, Qt::Key_Escape);
       else
@@ -679,13 +694,9 @@ private slots:
     QCOMPARE(calls.size(), size_t(last - I2C_Scan_First + 1));
     for (const BridgeCall &call : calls)
       QVERIFY(call.name == "WriteI2cData" || call.name == "ReadI2cData");
-    for (int address = 0; address < I2C_Address_Count; ++address) {
-      const QString expected = address < I2C_Scan_First || address > last ? ""
-                               : address == 0x20                          ? "20"
-                               : result == -5                             ? "--"
-                                                                          : "XX";
-      QCOMPARE(Cell(form, BusMap, address / 16 + 1, address % 16 + 1), expected);
-    }
+    mapAnswered(last);
+    if (QTest::currentTestFailed())
+      return;
     for (QPushButton *button : form.findChildren<QPushButton *>())
       QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
   }

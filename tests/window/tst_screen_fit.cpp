@@ -1,6 +1,7 @@
 // The window on screens of several sizes (the offscreen screens of tests/support/screens.json):
 // where the available area holds it, the stored size, centred; where not, inside the area, and
-// every control of every sheet can be scrolled into view.
+// every control of every sheet can be scrolled into view. The call log's window inside the area
+// too, beside the panel where there is room.
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -73,13 +75,7 @@ private slots:
     const QRect area = target->availableGeometry();
     QCOMPARE(form.screen(), target);
     QVERIFY2(area.contains(form.frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
-                            .arg(form.frameGeometry().x())
-                            .arg(form.frameGeometry().y())
-                            .arg(form.frameGeometry().width())
-                            .arg(form.frameGeometry().height())
-                            .arg(area.width())
-                            .arg(area.height())));
+             qPrintable(Describe(form.frameGeometry()) + " outside " + Describe(area)));
     if (!holds)
       return;
     QCOMPARE(form.size(), QSize(1085, 555));
@@ -106,11 +102,48 @@ private slots:
     form.windowHandle()->setScreen(small);
     QCOMPARE(form.screen(), small);
     QTRY_VERIFY2(small->availableGeometry().contains(form.frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(form.frameGeometry().x())
-                                .arg(form.frameGeometry().y())
-                                .arg(form.frameGeometry().width())
-                                .arg(form.frameGeometry().height())));
+                 qPrintable(Describe(form.frameGeometry())));
+  }
+
+  // Screen, and whether its available area holds the panel and the call log side by side.
+  void logWindow_data()
+  {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("beside");
+    const bool doubled = QGuiApplication::primaryScreen()->devicePixelRatio() > 1.5;
+    QTest::newRow("1024x600") << "small" << false;
+    QTest::newRow("1366x768") << "wxga" << false;
+    QTest::newRow("1920x1080") << "hd" << !doubled;
+  }
+
+  // The call log opens on the panel's screen with its whole frame in the available area:
+  // beside the panel where the area holds both, over it otherwise. Closed, moved and resized
+  // by the user and opened again, it keeps that place and size.
+  void logWindow()
+  {
+    QFETCH(QString, screen);
+    QFETCH(bool, beside);
+    TForm1 form;
+    QScreen *target = ScreenNamed(screen);
+    PlaceAndShow(form, target);
+    Child<QToolButton>(form, "Button_Call_Log")->click();
+    QWidget *log = FindCallLog();
+    QVERIFY(QTest::qWaitForWindowExposed(log));
+    const QRect area = target->availableGeometry();
+    QCOMPARE(log->screen(), target);
+    QVERIFY2(area.contains(log->frameGeometry()), qPrintable(Describe(log->frameGeometry())));
+    QVERIFY2(area.contains(form.frameGeometry()), qPrintable(Describe(form.frameGeometry())));
+    QCOMPARE(!log->frameGeometry().intersects(form.frameGeometry()), beside);
+
+    const QRect moved(area.topLeft() + QPoint(20, 30),
+                      QSize(area.width() * 3 / 4, area.height() / 2));
+    log->setGeometry(moved);
+    QTest::keyClick(log, Qt::Key_Escape);
+    QTRY_VERIFY(!log->isVisible());
+    Child<QToolButton>(form, "Button_Call_Log")->click();
+    QVERIFY(QTest::qWaitForWindowExposed(log));
+    QCOMPARE(log->geometry(), moved);
+    log->close();
   }
 
   // On the small screen every button, field and grid of every sheet comes into view by

@@ -2,8 +2,10 @@
 // screen of the size given as its first argument, and openbox on it. Once openbox has framed
 // the window, the whole frame, title bar included, lies on the screen, at the scale the
 // environment sets (QT_SCALE_FACTOR). The frame is read from the X server, not from Qt.
-// Usage: tst_window_frame WIDTHxHEIGHT [Qt Test arguments]; exits 77 (skipped) where Xvfb or
-// openbox is not installed. With WINDOW_FRAME_PICTURE set, saves a picture of the screen there.
+// The call log's window, opened from the panel, lies on the screen too, and is shown again where
+// it was. Usage: tst_window_frame WIDTHxHEIGHT [Qt Test arguments]; exits 77 (skipped) where
+// Xvfb or openbox is not installed. With WINDOW_FRAME_PICTURE or LOG_WINDOW_PICTURE set, saves a
+// picture of the screen with the panel or with the panel and the log there.
 #include "FakeBridge.h"
 #include "WindowTestSupport.h"
 
@@ -14,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolButton>
 
 #include <xcb/xcb.h>
 
@@ -93,16 +96,20 @@ struct XConnection {
   }
 };
 
-QString Describe(const QRect &rect)
-{
-  return QStringLiteral("%1,%2 %3x%4")
-      .arg(rect.x())
-      .arg(rect.y())
-      .arg(rect.width())
-      .arg(rect.height());
-}
-
 QByteArray TestDisplay;
+
+// The panel placed and shown, once openbox has framed it.
+void ShowFramed(TForm1 &form, const XConnection &x)
+{
+  QVERIFY(x.Ok());
+  form.PlaceOnScreen();
+  form.show();
+  // Generous waits: the machine may be busy, and Xvfb and openbox share it.
+  QVERIFY(QTest::qWaitForWindowExposed(&form, WaitMs));
+  const xcb_window_t client = form.winId();
+  QTRY_VERIFY2_WITH_TIMEOUT(x.Outermost(client) != client, "openbox has not framed the window",
+                            WaitMs);
+}
 
 } // namespace
 
@@ -115,15 +122,11 @@ private slots:
   void theFramedWindowLiesOnTheScreen()
   {
     TForm1 form;
-    form.PlaceOnScreen();
-    form.show();
-    // Generous waits: the machine may be busy, and Xvfb and openbox share it.
-    QVERIFY(QTest::qWaitForWindowExposed(&form, WaitMs));
     XConnection x(TestDisplay);
-    QVERIFY(x.Ok());
+    ShowFramed(form, x);
+    if (QTest::currentTestFailed())
+      return;
     const xcb_window_t client = form.winId();
-    QTRY_VERIFY2_WITH_TIMEOUT(x.Outermost(client) != client, "openbox has not framed the window",
-                              WaitMs);
     const QRect screen = x.screen;
     QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(x.Geometry(x.Outermost(client))),
                               qPrintable("frame " + Describe(x.Geometry(x.Outermost(client))) +
@@ -142,6 +145,50 @@ private slots:
     const QString picture = qEnvironmentVariable("WINDOW_FRAME_PICTURE");
     if (!picture.isEmpty())
       QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(picture));
+  }
+
+  // The call log opened from the panel: its whole frame on the screen, beside the panel where
+  // the screen holds both; closed and opened again, it stands where it stood.
+  void theLogWindowLiesOnTheScreenAndStays()
+  {
+    TForm1 form;
+    XConnection x(TestDisplay);
+    ShowFramed(form, x);
+    if (QTest::currentTestFailed())
+      return;
+    const xcb_window_t panel = form.winId();
+    auto *opener = Child<QToolButton>(form, "Button_Call_Log");
+    opener->click();
+    QWidget *log = FindCallLog();
+    QVERIFY(QTest::qWaitForWindowExposed(log, WaitMs));
+    // Qt may give the window a platform window of its own each time it is shown.
+    const auto frame = [&x, log] { return x.Geometry(x.Outermost(log->winId())); };
+    const auto framed = [&x, log] { return x.Outermost(log->winId()) != log->winId(); };
+    QTRY_VERIFY_WITH_TIMEOUT(framed(), WaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(x.screen.contains(frame()), qPrintable(Describe(frame())), WaitMs);
+    QTest::qWait(300);
+    const QRect placed = frame();
+    const QRect panelFrame = x.Geometry(x.Outermost(panel));
+    QVERIFY2(x.screen.contains(placed) && x.screen.contains(panelFrame),
+             qPrintable(Describe(placed) + " beside " + Describe(panelFrame)));
+    // Room for both: the panel and the least width the log takes beside it.
+    const bool both = panelFrame.width() + 640 * log->devicePixelRatio() <= x.screen.width();
+    QVERIFY2(placed.intersects(panelFrame) != both,
+             qPrintable(Describe(placed) + " beside " + Describe(panelFrame)));
+    const QString picture = qEnvironmentVariable("LOG_WINDOW_PICTURE");
+    if (!picture.isEmpty())
+      QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(picture));
+
+    for (int again = 0; again < 3; ++again) {
+      QTest::keyClick(log, Qt::Key_Escape);
+      QTRY_VERIFY(!log->isVisible());
+      QTest::qWait(300);
+      opener->click();
+      QVERIFY(QTest::qWaitForWindowExposed(log, WaitMs));
+      QTRY_VERIFY_WITH_TIMEOUT(framed(), WaitMs);
+      QTest::qWait(300);
+      QCOMPARE(Describe(frame()), Describe(placed));
+    }
   }
 };
 
