@@ -1,8 +1,10 @@
 #include "Unit1.h"
 
+#include "Buttons.h"
 #include "CallLogRows.h"
 #include "CallLogWindow.h"
 #include "ErrorBox.h"
+#include "FormButtons.h"
 #include "Reachability.h"
 #include "ScreenPlacement.h"
 #include "ui_Unit1.h"
@@ -38,15 +40,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
   setFont(windowFont);
 
   ui->setupUi(this);
+  // Before anything changes a text: the inputs' initial texts name them in a sequence.
+  buttons = std::make_unique<FormButtons>(*this);
   SetupReadableReachable();
 
+  for (const FormButton &described : buttons->All())
+    ConnectGuarded(described.button, described.row->handler);
   SetupInitializeTab();
-  SetupUsbTab();
-  SetupInterruptClockTab();
-  SetupGpioConfigTab();
-  SetupDacAdcTab();
-  SetupInitialPinValuesTab();
-  SetupDeviceOperationsTab();
   SetupI2cOperationsTab();
   CallLogWindow::AddOpener(ui->PageControl1);
 
@@ -113,4 +113,9 @@ void TForm1::ConnectGuarded(QPushButton *button, void (TForm1::*handler)())
     RunGuarded(this, [this, handler] { (this->*handler)(); });
     LogAnswerOf(button);
   });
+}
+
+const FormButton &TForm1::Described(const QPushButton *button) const
+{
+  return *buttons->Find(button);
 }
