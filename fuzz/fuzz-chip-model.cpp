@@ -4,6 +4,7 @@
 // them. Every answer must be one of the documented codes, and what the chip reports must stay
 // within its documented ranges, whatever was refused before.
 #include "ChipModel.h"
+#include "FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -15,14 +16,6 @@
 namespace {
 
 FuzzedDataProvider *input = nullptr;
-
-#define CHECK(condition)                                                                           \
-  do {                                                                                             \
-    if (!(condition)) {                                                                            \
-      std::fprintf(stderr, "%s:%d: %s fails\n", __FILE__, __LINE__, #condition);                   \
-      std::abort();                                                                                \
-    }                                                                                              \
-  } while (0)
 
 // Values at the edges of the chip's ranges more often than plain random ones.
 int32_t Int()
