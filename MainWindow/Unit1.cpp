@@ -5,6 +5,7 @@
 #include "CallLogWindow.h"
 #include "ErrorBox.h"
 #include "FormButtons.h"
+#include "Presses.h"
 #include "Reachability.h"
 #include "ScreenPlacement.h"
 #include "ui_Unit1.h"
@@ -109,9 +110,16 @@ void TForm1::ConnectGuarded(QPushButton *button, void (TForm1::*handler)())
   connect(button, &QPushButton::clicked, this, [this, button, handler] {
     if (busScan && handler != &TForm1::Button_Scan_I2C_BusClick)
       return;
+    // Pressed while its scan runs, the scan's button stops it: that is no press of its own.
+    const bool press = !busScan;
+    const FormButton *described = buttons->Find(button);
     LogCallsOf(button);
-    RunGuarded(this, [this, handler] { (this->*handler)(); });
+    if (press)
+      RecordPress(described);
+    const bool completed = RunGuarded(this, [this, handler] { (this->*handler)(); });
     LogAnswerOf(button);
+    if (press && described)
+      RecordAnswer(*described, !completed);
   });
 }
 
