@@ -230,7 +230,8 @@ private slots:
                               "I2C Operations / Stop_I2C_DataTransfer expect 0 OK\n");
     QCOMPARE(ran.lines, QStringList({"ok 1: 0 OK", "ok 2: 0 OK"}));
     QCOMPARE(FakeBridge::Calls().back().name, "StopI2cDataTransfer");
-    QCOMPARE(Text(form, "Edit_Scan_Found").count(u'$'), qsizetype(I2C_Scan_Last - I2C_Scan_First + 1));
+    QCOMPARE(Text(form, "Edit_Scan_Found").count(u'$'),
+             qsizetype(I2C_Scan_Last - I2C_Scan_First + 1));
   }
 
   void aStopEndsAWait()
