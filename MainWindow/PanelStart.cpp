@@ -118,7 +118,7 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv, bool run)
 #endif
 }
 
-PanelOptions ReadOptions(QCoreApplication &app)
+PanelOptions ReadOptions(QCoreApplication &app, StartKind kind)
 {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
@@ -143,7 +143,22 @@ PanelOptions ReadOptions(QCoreApplication &app)
                                   QStringLiteral("With --run: also writes the TAP lines to FILE."),
                                   QStringLiteral("FILE"));
   parser.addOptions({library, run, junit, output});
-  parser.process(app);
+  if (kind == StartKind::Window) {
+    // Help and errors in a box where the window program has no console (Windows).
+    parser.process(app);
+  } else if (!parser.parse(app.arguments())) {
+    std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+    std::exit(kind == StartKind::Run ? 2 : 1);
+  } else if (parser.isSet(QStringLiteral("help-all"))) {
+    parser.process(app); // Qt's options are known to Qt's own answer alone
+  } else if (parser.isSet(QStringLiteral("help"))) {
+    std::fputs(qPrintable(parser.helpText()), stdout);
+    std::exit(0);
+  } else if (parser.isSet(QStringLiteral("version"))) {
+    std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                qPrintable(QCoreApplication::applicationVersion()));
+    std::exit(0);
+  }
   PanelOptions options;
   if (parser.isSet(library))
     options.library = ChosenBridgeFile(parser.value(library));

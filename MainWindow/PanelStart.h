@@ -34,8 +34,10 @@ struct PanelOptions {
 };
 
 // The command line: --library, --run, --junit, --output, --help and --version. --help, --version
-// and a command line it cannot read end the program with their message.
-PanelOptions ReadOptions(QCoreApplication &app);
+// and a command line it cannot read end the program with their message: for a window in Qt's
+// way (in a box where a Windows program has no console), else always on standard output or error
+// (status 1, or 2 for a run).
+PanelOptions ReadOptions(QCoreApplication &app, StartKind kind);
 
 // Binds the library named at start (chosen, an absolute path; see BindChosenBridge) or else the
 // configured one (a file name or a path, see BindConfiguredBridge). Answers why it failed, or

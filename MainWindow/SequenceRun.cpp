@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString Quoted(QString text)
@@ -103,6 +105,8 @@ SequenceRun::SequenceRun(TForm1 &form, std::vector<SequenceStep> steps, QObject 
                           ? form.Buttons().Find(step.tab, step.button)
                           : nullptr);
   pause.setSingleShot(true);
+  // A wait after a reset must not end early, as a coarse timer may by 5 %.
+  pause.setTimerType(Qt::PreciseTimer);
   connect(&pause, &QTimer::timeout, this, [this] { (this->*pending)(); });
 }
 

@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
   if (kind == StartKind::Answer) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(version);
-    ReadOptions(app);
+    ReadOptions(app, kind);
     return 0;
   }
   const std::unique_ptr<QApplication> app = MakeApplication(argc, argv, kind == StartKind::Run);
@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     return 1;
   QApplication::setApplicationVersion(version);
   // The library the panel was built with, unless the command line names another file.
-  const PanelOptions options = ReadOptions(*app);
+  const PanelOptions options = ReadOptions(*app, kind);
   if (kind == StartKind::Run)
     return RunSequenceFile(QStringLiteral(BRIDGE_LIBRARY), options);
   return StartPanel(*app, QStringLiteral(BRIDGE_LIBRARY), options.library);
