@@ -9,7 +9,7 @@ class QPushButton;
 // (a bus scan's).
 void LogCallsOf(QPushButton *button);
 
-// After the handler: the code and status texts of the button's row.
+// After the handler: the code and status texts of the button's row (Buttons.h).
 void LogAnswerOf(QPushButton *button);
 
 // The row of the last button clicked, read again (the log window does this when it shows).

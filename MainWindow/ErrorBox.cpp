@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace {
 ErrorBoxHook hook;
 }
@@ -26,7 +28,7 @@ void ShowApplicationError(QWidget *parent, const QString &message)
   box.exec();
 }
 
-void SetErrorBoxHook(ErrorBoxHook newHook)
+ErrorBoxHook SetErrorBoxHook(ErrorBoxHook newHook)
 {
-  hook = std::move(newHook);
+  return std::exchange(hook, std::move(newHook));
 }

@@ -16,17 +16,20 @@ QString ErrorBoxText(const QString &message);
 // application's name as its title; the application then goes on.
 void ShowApplicationError(QWidget *parent, const QString &message);
 
-// Runs a click handler; a conversion error ends it and goes to the error box. This is
-// the program's only catch: exceptions must not cross Qt's event loop.
-template <typename Handler> void RunGuarded(QWidget *parent, Handler &&handler)
+// Runs a click handler; a conversion error ends it and goes to the error box, and the answer
+// is false. This is the program's only catch: exceptions must not cross Qt's event loop.
+template <typename Handler> bool RunGuarded(QWidget *parent, Handler &&handler)
 {
   try {
     handler();
+    return true;
   } catch (const EConvertError &error) {
     ShowApplicationError(parent, error.Message());
+    return false;
   }
 }
 
-// Tests replace the box; an empty hook brings the real one back.
+// Tests and a sequence's run replace the box; an empty hook brings the real one back. Answers
+// the hook it replaced.
 using ErrorBoxHook = std::function<void(const QString &title, const QString &text)>;
-void SetErrorBoxHook(ErrorBoxHook hook);
+ErrorBoxHook SetErrorBoxHook(ErrorBoxHook hook);

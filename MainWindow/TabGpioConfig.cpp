@@ -2,68 +2,46 @@
 #include "Unit1.h"
 
 #include "DeviceAccess.h"
+#include "FormButtons.h"
 #include "ui_Unit1.h"
-
-void TForm1::SetupGpioConfigTab()
-{
-  ConnectGuarded(ui->Button_Get_GP_Pin_Configuration,
-                 &TForm1::Button_Get_GP_Pin_ConfigurationClick);
-  ConnectGuarded(ui->Button_Set_GP_Pin_Configuration,
-                 &TForm1::Button_Set_GP_Pin_ConfigurationClick);
-  ConnectGuarded(ui->Button_Get_GP_Pin_Dir, &TForm1::Button_Get_GP_Pin_DirClick);
-  ConnectGuarded(ui->Button_Set_GP_Pin_Dir, &TForm1::Button_Set_GP_Pin_DirClick);
-}
 
 void TForm1::Button_Get_GP_Pin_ConfigurationClick()
 {
+  const FormButton &row = Described(ui->Button_Get_GP_Pin_Configuration);
   PinTexts designations, directions, outputValues;
   QString code, status;
-  Get_GP_Pin_Config(ui->Edit_GPIO_WTG->text(), designations, directions, outputValues, code,
-                    status);
-  ui->Edit_GP_Con_Res1->setText(code);
-  ui->Edit_GP_Con_Res2->setText(status);
+  Get_GP_Pin_Config(row.In(0), designations, directions, outputValues, code, status);
   // Every entry is written, so a rejection or a failure clears the whole grid.
-  QLineEdit *const designationFields[] = {ui->Edit_PinDes1, ui->Edit_PinDes2, ui->Edit_PinDes3,
-                                          ui->Edit_PinDes4};
-  QLineEdit *const directionFields[] = {ui->Edit_PinDir1, ui->Edit_PinDir2, ui->Edit_PinDir3,
-                                        ui->Edit_PinDir4};
-  QLineEdit *const valueFields[] = {ui->Edit_PinVal1, ui->Edit_PinVal2, ui->Edit_PinVal3,
-                                    ui->Edit_PinVal4};
-  for (int pin = 0; pin < 4; ++pin) {
-    designationFields[pin]->setText(designations[pin]);
-    directionFields[pin]->setText(directions[pin]);
-    valueFields[pin]->setText(outputValues[pin]);
-  }
+  QStringList pins;
+  for (const PinTexts *texts : {&designations, &directions, &outputValues})
+    pins << QStringList(texts->begin(), texts->end());
+  row.Answer(code, status, pins);
 }
 
 void TForm1::Button_Set_GP_Pin_ConfigurationClick()
 {
-  const PinTexts designations = {ui->Edit_Set_PinDes1->text(), ui->Edit_Set_PinDes2->text(),
-                                 ui->Edit_Set_PinDes3->text(), ui->Edit_Set_PinDes4->text()};
-  const PinTexts directions = {ui->Edit_Set_PinDir1->text(), ui->Edit_Set_PinDir2->text(),
-                               ui->Edit_Set_PinDir3->text(), ui->Edit_Set_PinDir4->text()};
-  const PinTexts outputValues = {ui->Edit_Set_PinVal1->text(), ui->Edit_Set_PinVal2->text(),
-                                 ui->Edit_Set_PinVal3->text(), ui->Edit_Set_PinVal4->text()};
+  // Which_To_Set, then the four pins' designations, directions and output values.
+  const FormButton &row = Described(ui->Button_Set_GP_Pin_Configuration);
+  const auto pins = [&row](int first) {
+    return PinTexts{row.In(first), row.In(first + 1), row.In(first + 2), row.In(first + 3)};
+  };
   QString code, status;
-  Set_GP_Pin_Config(ui->Edit_GPIO_WTS->text(), designations, directions, outputValues, code,
-                    status);
-  ui->Edit_GP_SCon_Res1->setText(code);
-  ui->Edit_GP_SCon_Res2->setText(status);
+  Set_GP_Pin_Config(row.In(0), pins(1), pins(5), pins(9), code, status);
+  row.Answer(code, status);
 }
 
 void TForm1::Button_Get_GP_Pin_DirClick()
 {
+  const FormButton &row = Described(ui->Button_Get_GP_Pin_Dir);
   QString code, status;
-  Get_GP_Pin_Dir(ui->Edit_GP_PinDir->text(), ui->Edit_GPinNo->text(), code, status);
-  ui->Edit_GP_PinDir_Res1->setText(code);
-  ui->Edit_GP_PinDir_Res2->setText(status);
+  Get_GP_Pin_Dir(row.In(0), row.In(1), code, status);
+  row.Answer(code, status);
 }
 
 void TForm1::Button_Set_GP_Pin_DirClick()
 {
+  const FormButton &row = Described(ui->Button_Set_GP_Pin_Dir);
   QString code, status;
-  Set_GP_Pin_Dir(ui->Edit_SP_PinDir->text(), ui->Edit_SPinNo->text(), ui->Edit_SPinDir->text(),
-                 code, status);
-  ui->Edit_SP_PinDir_Res1->setText(code);
-  ui->Edit_SP_PinDir_Res2->setText(status);
+  Set_GP_Pin_Dir(row.In(0), row.In(1), row.In(2), code, status);
+  row.Answer(code, status);
 }

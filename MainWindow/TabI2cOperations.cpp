@@ -6,6 +6,7 @@
 #include "CallLog.h"
 #include "DeviceAccess.h"
 #include "ErrorBox.h"
+#include "FormButtons.h"
 #include "I2cGrids.h"
 #include "ui_Unit1.h"
 
@@ -75,12 +76,6 @@ void TForm1::SetupI2cOperationsTab()
     if (ui->PageControl1->widget(index) == ui->TabSheet9)
       RunGuarded(this, [this] { TabSheet9Show(); });
   });
-  ConnectGuarded(ui->Button_Read_I2C_Data, &TForm1::Button_Read_I2C_DataClick);
-  ConnectGuarded(ui->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
-  ConnectGuarded(ui->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
-  ConnectGuarded(ui->Button_Scan_I2C_Bus, &TForm1::Button_Scan_I2C_BusClick);
-  ConnectGuarded(ui->Button_Read_register, &TForm1::Button_Read_registerClick);
-  ConnectGuarded(ui->Button_Write_register, &TForm1::Button_Write_registerClick);
   // Only while a scan runs, so that Escape stays the cell editor's at other times.
   escapeStopsScan = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escapeStopsScan->setEnabled(false);
@@ -155,8 +150,7 @@ void TForm1::Button_Stop_I2C_DataTransferClick()
 {
   QString code, status;
   Stop_I2C_DataTransfer(code, status);
-  ui->Edit_Stop_Res1->setText(code);
-  ui->Edit_Stop_Res2->setText(status);
+  Described(ui->Button_Stop_I2C_DataTransfer).Answer(code, status);
 }
 
 void TForm1::Button_Scan_I2C_BusClick()

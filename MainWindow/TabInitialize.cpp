@@ -5,6 +5,7 @@
 #include "AdapterBox.h"
 #include "Bridge.h"
 #include "Conventions.h"
+#include "FormButtons.h"
 #include "ui_Unit1.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 
 void TForm1::SetupInitializeTab()
 {
-  ConnectGuarded(ui->Button_DLLStart, &TForm1::Button_DLLStartClick);
   SetupAdapterBox();
 }
 
@@ -57,9 +57,7 @@ void TForm1::Button_DLLStartClick()
 {
   QString code, status;
   DLLStart(code, status);
-  // The status stands in the left field, named "Num", like the other tabs' columns.
-  ui->EditDLLStartNum->setText(status);
-  ui->EditDLLStartStatus->setText(code);
+  Described(ui->Button_DLLStart).Answer(code, status);
   if (!adapterBox)
     return;
   adapterBox->Show();

@@ -2,57 +2,45 @@
 #include "Unit1.h"
 
 #include "DeviceAccess.h"
+#include "FormButtons.h"
 #include "ui_Unit1.h"
-
-void TForm1::SetupInterruptClockTab()
-{
-  ConnectGuarded(ui->Button_Get_Int_Pin_Mode, &TForm1::Button_Get_Int_Pin_ModeClick);
-  ConnectGuarded(ui->Button_Get_Clock_Pin_Div_Val, &TForm1::Button_Get_Clock_Pin_Div_ValClick);
-  ConnectGuarded(ui->Button_Get_Clock_Pin_Duty_Cycle,
-                 &TForm1::Button_Get_Clock_Pin_Duty_CycleClick);
-  ConnectGuarded(ui->Button_Set_Int_Pin_Mode, &TForm1::Button_Set_Int_Pin_ModeClick);
-  ConnectGuarded(ui->Button_Set_Clock_Pin_Config, &TForm1::Button_Set_Clock_Pin_ConfigClick);
-}
 
 void TForm1::Button_Get_Int_Pin_ModeClick()
 {
+  const FormButton &row = Described(ui->Button_Get_Int_Pin_Mode);
   QString code, status;
-  Get_Int_Pin_Mode(ui->Edit_IPM_WTG->text(), code, status);
-  ui->Edit_Int_Pin_Mode_Res1->setText(code);
-  ui->Edit_Int_Pin_Mode_Res2->setText(status);
+  Get_Int_Pin_Mode(row.In(0), code, status);
+  row.Answer(code, status);
 }
 
 void TForm1::Button_Get_Clock_Pin_Div_ValClick()
 {
+  const FormButton &row = Described(ui->Button_Get_Clock_Pin_Div_Val);
   QString code, status, divisor;
-  Get_Clock_Pin_Div_Val(ui->Edit_GPDV_WTG->text(), code, status, divisor);
-  ui->Edit_PDV_Res1->setText(code);
-  ui->Edit_PDV_Res2->setText(status);
-  ui->Edit_Calc_Div->setText(divisor);
+  Get_Clock_Pin_Div_Val(row.In(0), code, status, divisor);
+  row.Answer(code, status, {divisor});
 }
 
 void TForm1::Button_Get_Clock_Pin_Duty_CycleClick()
 {
+  const FormButton &row = Described(ui->Button_Get_Clock_Pin_Duty_Cycle);
   QString code, status, dutyCycle;
-  Get_Cl_Pin_Duty_Cycle(ui->Edit_GCPDC_WTG->text(), code, status, dutyCycle);
-  ui->Edit_GCPDC_Res1->setText(code);
-  ui->Edit_GCPDC_Res2->setText(status);
-  ui->Edit_Real_Duty_Cycle->setText(dutyCycle);
+  Get_Cl_Pin_Duty_Cycle(row.In(0), code, status, dutyCycle);
+  row.Answer(code, status, {dutyCycle});
 }
 
 void TForm1::Button_Set_Int_Pin_ModeClick()
 {
+  const FormButton &row = Described(ui->Button_Set_Int_Pin_Mode);
   QString code, status;
-  Set_Int_Pin_Mode(ui->Edit_SIPM_WTS->text(), ui->Edit_Int_Mode_To_Set->text(), code, status);
-  ui->Edit_IPM_Res1->setText(code);
-  ui->Edit_IPM_Res2->setText(status);
+  Set_Int_Pin_Mode(row.In(0), row.In(1), code, status);
+  row.Answer(code, status);
 }
 
 void TForm1::Button_Set_Clock_Pin_ConfigClick()
 {
+  const FormButton &row = Described(ui->Button_Set_Clock_Pin_Config);
   QString code, status;
-  Set_Clock_Pin_Config(ui->Edit_SCPC_WTS->text(), ui->Edit_ClockDiv_To_Set->text(),
-                       ui->Edit_DuCycle_To_Set->text(), code, status);
-  ui->Edit_CPC_Res1->setText(code);
-  ui->Edit_CPC_Res2->setText(status);
+  Set_Clock_Pin_Config(row.In(0), row.In(1), row.In(2), code, status);
+  row.Answer(code, status);
 }

@@ -1,8 +1,11 @@
 #include "Unit1.h"
 
+#include "Buttons.h"
 #include "CallLogRows.h"
 #include "CallLogWindow.h"
 #include "ErrorBox.h"
+#include "FormButtons.h"
+#include "Presses.h"
 #include "Reachability.h"
 #include "ScreenPlacement.h"
 #include "ui_Unit1.h"
@@ -38,15 +41,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
   setFont(windowFont);
 
   ui->setupUi(this);
+  // Before anything changes a text: the inputs' initial texts name them in a sequence.
+  buttons = std::make_unique<FormButtons>(*this);
   SetupReadableReachable();
 
+  for (const FormButton &described : buttons->All())
+    ConnectGuarded(described.button, described.row->handler);
   SetupInitializeTab();
-  SetupUsbTab();
-  SetupInterruptClockTab();
-  SetupGpioConfigTab();
-  SetupDacAdcTab();
-  SetupInitialPinValuesTab();
-  SetupDeviceOperationsTab();
   SetupI2cOperationsTab();
   CallLogWindow::AddOpener(ui->PageControl1);
 
@@ -109,8 +110,20 @@ void TForm1::ConnectGuarded(QPushButton *button, void (TForm1::*handler)())
   connect(button, &QPushButton::clicked, this, [this, button, handler] {
     if (busScan && handler != &TForm1::Button_Scan_I2C_BusClick)
       return;
+    // Pressed while its scan runs, the scan's button stops it: that is no press of its own.
+    const bool press = !busScan;
+    const FormButton *described = buttons->Find(button);
     LogCallsOf(button);
-    RunGuarded(this, [this, handler] { (this->*handler)(); });
+    if (press)
+      RecordPress(described);
+    const bool completed = RunGuarded(this, [this, handler] { (this->*handler)(); });
     LogAnswerOf(button);
+    if (press && described)
+      RecordAnswer(*described, !completed);
   });
+}
+
+const FormButton &TForm1::Described(const QPushButton *button) const
+{
+  return *buttons->Find(button);
 }

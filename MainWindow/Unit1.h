@@ -1,5 +1,6 @@
 // The main window: eight tabs of buttons, green input fields and result fields.
-// Handlers are glue: read the row's fields, call one layer routine, write the answers.
+// Handlers are glue: read the row's fields, call one layer routine, write the answers, each
+// field found through the buttons' description (Buttons.h).
 #pragma once
 
 #include <QWidget>
@@ -8,6 +9,8 @@
 #include <memory>
 
 class AdapterBox;
+struct FormButton;
+class FormButtons;
 class QPushButton;
 class QShortcut;
 class QThread;
@@ -39,6 +42,11 @@ public:
   // Shows on the Initialize tab the file of a library named at start, in place of the one the
   // panel was built with.
   void ShowChosenLibrary(const QString &file);
+
+  // The buttons' description on this form (Buttons.h, FormButtons.h).
+  const FormButtons &Buttons() const { return *buttons; }
+  // True while a bus scan runs: its answer is shown once it has ended.
+  bool ScanRunning() const { return busScan != nullptr; }
 
 public slots:
   // A device-change notification; shows the advanced count only for DBT_DEVNODES_CHANGED.
@@ -134,20 +142,16 @@ private:
 
   // Connects a button's click to its handler through the guard of RunGuarded.
   void ConnectGuarded(QPushButton *button, void (TForm1::*handler)());
+  // The described button, for its handler.
+  const FormButton &Described(const QPushButton *button) const;
 
-  // Each tab connects its own handlers, in the tab's source.
+  // Set-up beyond the buttons' connections, in the tab's source.
   void SetupInitializeTab();
   // Only on a library that reports what its start found: why it failed, what to do, and a
   // choice among the adapters found.
   void SetupAdapterBox();
   void Button_Use_AdapterClick();
   void Button_Save_AdapterClick();
-  void SetupUsbTab();
-  void SetupInterruptClockTab();
-  void SetupGpioConfigTab();
-  void SetupDacAdcTab();
-  void SetupInitialPinValuesTab();
-  void SetupDeviceOperationsTab();
   void SetupI2cOperationsTab();
 
   // The scan's thread runs the probes; the window's thread shows their progress and, once
@@ -156,6 +160,7 @@ private:
   void EndBusScan();
 
   std::unique_ptr<Ui::TForm1> ui;
+  std::unique_ptr<FormButtons> buttons;
   ScreenPlacement *placement = nullptr;
   // Window size minus page control size, as stored in the layout.
   QSize pageMargins;

@@ -1,17 +1,22 @@
 // The panel's own window on the Linux library under a fake adapter (umockdev), bound to
 // libbridge-linux.so as bridge-panel-linux binds it: start, VID and PID, an I2C read into
-// the grid, a bus scan; and the Initialize tab's explanation when the start finds no adapter,
-// several, or one the user may not open.
+// the grid, a bus scan, a sequence; and the Initialize tab's explanation when the start finds no
+// adapter, several, or one the user may not open.
 #include "Bridge.h"
+#include "FormButtons.h"
 #include "LinuxFakeAdapter.h"
+#include "SequenceCheck.h"
+#include "SequenceRun.h"
 #include "WindowTestSupport.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryFile>
 
 #include <filesystem>
 #include <functional>
@@ -292,6 +297,45 @@ private slots:
     auto *map = Child<QTableWidget>(form, "StringGrid_Scan_Map");
     QCOMPARE(map->item(6, 1)->text(), QStringLiteral("50"));
     QCOMPARE(map->item(5, 9)->text(), QStringLiteral("--"));
+  }
+
+  // A sequence run as --run runs it, on the library bound as bridge-panel-linux binds it: the
+  // memory at $50 pointed at $10 and read, also as a register, and the scan.
+  void aSequenceRunsOnTheFakeAdapter()
+  {
+    LinuxFakeAdapter fake;
+    fake.AddStandardAdapter();
+    QCOMPARE(BindBridge(QStringLiteral(LINUX_LIBRARY)), QString());
+    TForm1 form;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("Initialize / DLLStart expect 0 OK\n"
+               "USB / Get_VID_PID expect 0\n"
+               "I2C Operations / Write_I2C_Data Wi2c_Addr=$50 Transm_Length=1 "
+               "Tr_Bus_Speed=100000 Sen_i2c_Data=$10 expect 0 OK\n"
+               "I2C Operations / Read_I2C_Data Ri2c_Addr=$50 Receive_Length=3 "
+               "Rec_Bus_Speed=100000 expect 0 OK bytes 16 17 18\n"
+               "I2C Operations / Read register Reg_Slave=$50 Register=$20 Reg_Count=2 "
+               "expect 0 bytes $20 $21\n"
+               "I2C Operations / Scan_I2C_Bus expect 0 OK\n");
+    file.close();
+    std::vector<SequenceStep> steps;
+    QString message;
+    QVERIFY2(LoadSequence(file.fileName(), form.Buttons(), steps, message), qPrintable(message));
+    SequenceRun run(form, steps);
+    QStringList failures;
+    connect(&run, &SequenceRun::StepEnded, this,
+            [&failures](int index, const StepOutcome &outcome) {
+              if (!outcome.held)
+                failures << QString::number(index + 1) + QStringLiteral(": ") + outcome.failure;
+            });
+    QEventLoop loop;
+    connect(&run, &SequenceRun::Finished, &loop, &QEventLoop::quit);
+    run.Start();
+    loop.exec();
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(run.FailedStep(), -1);
+    QCOMPARE(Text(form, "Edit_Scan_Found"), QStringLiteral("$50"));
   }
 };
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +30,17 @@ inline QString Describe(const QRect &rect)
       .arg(rect.y())
       .arg(rect.width())
       .arg(rect.height());
+}
+
+// The environment of a child panel that has no display to reach: neither X nor Wayland is set,
+// and X is asked for.
+inline QProcessEnvironment NoDisplayEnvironment()
+{
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  return environment;
 }
 
 // Field name and text, in the order they are typed or checked.

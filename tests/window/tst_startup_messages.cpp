@@ -1,5 +1,6 @@
 // What the panel tells a user when it cannot start: without a display (the built panel as a
-// child process), and with a library that cannot be bound (in the box and on standard error).
+// child process, which answers --help and --version all the same), and with a library that cannot
+// be bound (in the box and on standard error).
 #include "PanelStart.h"
 #include "WindowTestSupport.h"
 
@@ -69,10 +70,7 @@ private slots:
   void noDisplaySaysHowToRunThePanel()
   {
     QFETCH(QString, display);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = NoDisplayEnvironment();
     if (!display.isEmpty())
       environment.insert(QStringLiteral("DISPLAY"), display);
     QProcess panel;
@@ -85,6 +83,28 @@ private slots:
     QVERIFY2(errors.contains(QStringLiteral("no X display was found")), qPrintable(errors));
     QVERIFY2(errors.contains(QStringLiteral("xvfb-run -a ")), qPrintable(errors));
     QVERIFY2(!errors.contains(QStringLiteral("Reinstalling")), qPrintable(errors));
+  }
+
+  // Answered on standard output, where no display can be reached.
+  void helpAndVersionNeedNoDisplay_data()
+  {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("--help") << QStringLiteral("--help") << QStringLiteral("--run <FILE>");
+    QTest::newRow("--version") << QStringLiteral("--version") << QStringLiteral(" 0.");
+  }
+
+  void helpAndVersionNeedNoDisplay()
+  {
+    QFETCH(QString, option);
+    QFETCH(QString, said);
+    QProcess panel;
+    panel.setProcessEnvironment(NoDisplayEnvironment());
+    panel.start(QStringLiteral(PANEL), {option});
+    QVERIFY(panel.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(panel.readAllStandardOutput());
+    QCOMPARE(panel.exitCode(), 0);
+    QVERIFY2(output.contains(said), qPrintable(output));
   }
 
   void unboundLibraryIsExplainedInTheBoxAndOnStandardError_data()
