@@ -159,8 +159,8 @@ private slots:
   {
     QTest::addColumn<QByteArray>("expectation");
     QTest::addColumn<QString>("line");
-    QTest::newRow("masked bits differ")
-        << QByteArray("bytes $12 $0F mask $FF $0F") << "ok 1: 0 \"OK, write+read\" bytes $12 $3F";
+    QTest::newRow("masked bits differ") << QByteArray("bytes $12 $0F mask $FF $0F")
+                                        << "ok 1: 0 \"OK, write+read: $12 $3F\" bytes $12 $3F";
     QTest::newRow("a bit under the mask differs")
         << QByteArray("bytes $12 $2F mask $FF $1F")
         << "not ok 1: expected bytes $12 $2F mask $FF $1F, got bytes $12 $3F";
@@ -274,13 +274,14 @@ private slots:
     }
     const QString text = SequenceText(RecordedPresses());
     QCOMPARE(text.split(u'\n'),
-             QStringList({"USB / Set_VID_PID New_VID=04D8 New_PID=DD expect 0 OK",
-                          "I2C Operations / Read register Reg_Slave=$50 Register=$10 Reg_Count=2 "
-                          "Rec_Bus_Speed=Rec_Bus_Speed expect 0 \"OK, write+read\" bytes $12 $3F",
-                          "# ended in the error box: USB / Set_VID_PID New_VID=$ New_PID=DD",
-                          "I2C Operations / Write_I2C_Data Wi2c_Addr=$50 Transm_Length=2 "
-                          "Tr_Bus_Speed=100000 Sen_i2c_Data=\"$0F 170\" expect 0 OK",
-                          ""}));
+             QStringList(
+                 {"USB / Set_VID_PID New_VID=04D8 New_PID=DD expect 0 OK",
+                  "I2C Operations / Read register Reg_Slave=$50 Register=$10 Reg_Count=2 "
+                  "Rec_Bus_Speed=Rec_Bus_Speed expect 0 \"OK, write+read: $12 $3F\" bytes $12 $3F",
+                  "# ended in the error box: USB / Set_VID_PID New_VID=$ New_PID=DD",
+                  "I2C Operations / Write_I2C_Data Wi2c_Addr=$50 Transm_Length=2 "
+                  "Tr_Bus_Speed=100000 Sen_i2c_Data=\"$0F 170\" expect 0 OK",
+                  ""}));
     std::vector<SequenceStep> steps;
     SequenceError error;
     QVERIFY(ParseSequence(text.toUtf8(), steps, error));
