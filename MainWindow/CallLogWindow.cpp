@@ -84,6 +84,9 @@ CallLogWindow::CallLogWindow(QWidget *parent)
   buttons->addWidget(sequences->SaveButton());
   buttons->addWidget(sequences->RunButton());
   buttons->addWidget(close);
+  // Tab goes along the row as it is drawn.
+  setTabOrder(save, sequences->SaveButton());
+  setTabOrder(sequences->SaveButton(), sequences->RunButton());
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(view);
   layout->addWidget(sequences->Progress());
