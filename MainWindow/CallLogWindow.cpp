@@ -4,6 +4,7 @@
 #include "CallLog.h"
 #include "CallLogModel.h"
 #include "CallLogRows.h"
+#include "SequenceButtons.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,7 +37,8 @@ constexpr int LeastBesideWidth = 640;
 
 CallLogWindow::CallLogWindow(QWidget *parent)
     : QDialog(parent), model(new CallLogModel(this)), view(new QTableView(this)),
-      count(new QLabel(this)), refresh(new QTimer(this))
+      count(new QLabel(this)), refresh(new QTimer(this)),
+      sequences(new SequenceButtons(*view, *this))
 {
   setObjectName(QStringLiteral("CallLogWindow"));
   setWindowTitle(QStringLiteral("Call log"));
@@ -84,9 +86,15 @@ CallLogWindow::CallLogWindow(QWidget *parent)
   buttons->addWidget(count, 1);
   buttons->addWidget(copy);
   buttons->addWidget(save);
+  buttons->addWidget(sequences->SaveButton());
+  buttons->addWidget(sequences->RunButton());
   buttons->addWidget(close);
+  // Tab goes along the row as it is drawn.
+  setTabOrder(save, sequences->SaveButton());
+  setTabOrder(sequences->SaveButton(), sequences->RunButton());
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(view);
+  layout->addWidget(sequences->Progress());
   layout->addLayout(buttons);
 
   connect(refresh, &QTimer::timeout, this, &CallLogWindow::Refresh);
@@ -108,6 +116,7 @@ void CallLogWindow::AddOpener(QTabWidget *pages)
   // Not the panel's child, so its buttons are not the panel's; it goes with the panel.
   auto *window = new CallLogWindow;
   window->setAttribute(Qt::WA_QuitOnClose, false);
+  window->sequences->SetForm(pages->window());
   connect(pages, &QObject::destroyed, [window] { delete window; });
   connect(open, &QToolButton::clicked, window,
           [window, pages] { ShowBeside(*window, *pages->window(), LeastBesideWidth); });

@@ -1,12 +1,14 @@
 // The call log in a window of its own: every bridge call of this run with its time, tab and
 // button, arguments, result, code and status. Copies the selected lines and saves the whole
-// log as CSV or text only when the user asks.
+// log as CSV or text only when the user asks; saves the presses as a sequence and runs one
+// (SequenceButtons.h).
 #pragma once
 
 #include <QDialog>
 
 class CallLogModel;
 class QLabel;
+class SequenceButtons;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -40,4 +42,5 @@ private:
   QTableView *view;
   QLabel *count;
   QTimer *refresh;
+  SequenceButtons *sequences;
 };

@@ -1,19 +1,28 @@
 // Takes a picture of each of the panel's eight tabs on the simulated chip, after the
 // tab's reading buttons have been pressed, of a register read and a refused one on the I2C
-// tab, and of the call log after that, for the README.
-// Usage: panel-screenshots <folder>
+// tab, and of the call log after that, for the README; with --sequences, of the call log window
+// running a sequence in front of the panel, in the middle of the run and stopped at a step whose
+// answer differed, as the screen shows them: frames and all, where a window manager draws them.
+// Usage: panel-screenshots [--sequences] <folder>
 #include "Bridge.h"
 #include "CallLog.h"
 #include "FormAccess.h"
+#include "SequenceButtons.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 
 #include <cstdio>
@@ -88,6 +97,19 @@ bool Save(QWidget &window, const QString &file)
   return true;
 }
 
+// The log window, opened as the user opens it; null where it did not open.
+QWidget *OpenCallLog(QWidget &form)
+{
+  form.findChild<QToolButton *>("Button_Call_Log")->click();
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->objectName() == QStringLiteral("CallLogWindow")) {
+      QApplication::processEvents();
+      return window;
+    }
+  std::fprintf(stderr, "the call log did not open\n");
+  return nullptr;
+}
+
 // A few more clicks, so that the log ends with a write, reads, a text and bytes, then the log
 // window opened as the user opens it.
 QWidget *ShowCallLog(QWidget &form)
@@ -100,9 +122,87 @@ QWidget *ShowCallLog(QWidget &form)
        {"Button_Set_VID_PID", "Button_Get_VID_PID", "Button_Get_Manuf",
         "Button_Get_Firmvare_Version", "Button_Write_I2C_Data", "Button_Read_I2C_Data"})
     Click(form, button);
-  form.findChild<QToolButton *>("Button_Call_Log")->click();
-  QApplication::processEvents();
-  return FindCallLog();
+  return OpenCallLog(form);
+}
+
+const char *const BringUp = R"(# Bring-up of one board
+Initialize / DLLStart                                   expect 0 OK
+USB / Set_VID_PID New_VID=04D8 New_PID=00DD             expect 0 OK
+USB / Get_VID_PID                                       expect 0
+Initial Pin Val. / Set_In_Pin_Val_Sspnd New_Pin_Val=0   expect 0 OK
+I2C Operations / Write register Reg_Slave=$50 Register=$10 Reg_Bytes="$1F $2A" expect 0 OK
+wait %1
+I2C Operations / Read register Reg_Count=2              expect 0 bytes $1F %2
+)";
+
+// Lets the windows paint until the progress line starts with the text.
+bool WaitFor(const QLabel &progress, const QString &start)
+{
+  QElapsedTimer clock;
+  clock.start();
+  while (!progress.text().startsWith(start)) {
+    if (clock.elapsed() > 20000)
+      return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  // The window manager's frames, the log's refresh (four times a second) and the last paint.
+  for (int round = 0; round < 40; ++round) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+bool Shoot(const QWidget &form, const QWidget &log, const QString &file)
+{
+  const QRect both = form.frameGeometry().united(log.frameGeometry());
+  const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0, both.x(), both.y(),
+                                                                       both.width(), both.height());
+  if (!picture.save(file)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(file));
+  return true;
+}
+
+// The panel with the log window below it, a sequence run from there.
+int ShootSequences(const QDir &folder)
+{
+  TForm1 form;
+  form.move(0, 0);
+  form.show();
+  QWidget *log = OpenCallLog(form);
+  if (!log)
+    return 1;
+  // Below the panel, the whole of both in view.
+  log->resize(log->width(), 380);
+  log->move(140, form.frameGeometry().bottom() + 1);
+  auto *sequences = log->findChild<SequenceButtons *>();
+  const QLabel &progress = *sequences->Progress();
+
+  QTemporaryDir files;
+  const auto run = [&](const char *name, const QString &text) {
+    const QString path = files.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+      return false;
+    file.close();
+    sequences->RunFile(path);
+    return true;
+  };
+  if (!run("bring-up.seq", QString::fromLatin1(BringUp).arg("3 s", "$2A")) ||
+      !WaitFor(progress, QStringLiteral("Step 6 of 7")) ||
+      !Shoot(form, *log, folder.filePath(QStringLiteral("sequence-running.png"))))
+    return 1;
+  sequences->Stop();
+  if (!WaitFor(progress, QStringLiteral("Stopped")) ||
+      !run("bring-up-changed.seq", QString::fromLatin1(BringUp).arg("10 ms", "$2B")) ||
+      !WaitFor(progress, QStringLiteral("Step 7 of 7 failed")) ||
+      !Shoot(form, *log, folder.filePath(QStringLiteral("sequence-failed.png"))))
+    return 1;
+  return 0;
 }
 
 } // namespace
@@ -110,11 +210,12 @@ QWidget *ShowCallLog(QWidget &form)
 int main(int argc, char *argv[])
 {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: panel-screenshots <folder>\n");
+  const bool sequences = argc == 3 && QByteArrayView(argv[1]) == "--sequences";
+  if (argc != 2 && !sequences) {
+    std::fprintf(stderr, "usage: panel-screenshots [--sequences] <folder>\n");
     return 2;
   }
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
   const QString failure = BindBridge(ResolveBridgeFile(QStringLiteral("libbridge-sim.so"),
                                                        QCoreApplication::applicationDirPath()));
   if (!failure.isEmpty()) {
@@ -122,6 +223,8 @@ int main(int argc, char *argv[])
     return 1;
   }
   LogBridgeCalls();
+  if (sequences)
+    return ShootSequences(folder);
 
   TForm1 form;
   form.show();
@@ -146,9 +249,7 @@ int main(int argc, char *argv[])
   if (!Save(form, folder.filePath(QStringLiteral("i2c-register-refused.png"))))
     return 1;
   QWidget *log = ShowCallLog(form);
-  if (!log) {
-    std::fprintf(stderr, "the call log did not open\n");
+  if (!log)
     return 1;
-  }
   return Save(*log, folder.filePath(QStringLiteral("call-log.png"))) ? 0 : 1;
 }
