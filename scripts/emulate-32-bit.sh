@@ -60,6 +60,7 @@ fi
 
 [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null ||
   refused "binfmt_misc cannot be mounted on $binfmt"
+registered=
 if ! grep -qx enabled "$entry" 2>/dev/null || ! grep -qx "interpreter $interpreter" "$entry"; then
   [ ! -e "$entry" ] || echo -1 >"$entry"
   # Any 32-bit little-endian x86 program or shared object, whatever its ABI byte.
@@ -67,6 +68,8 @@ if ! grep -qx enabled "$entry" 2>/dev/null || ! grep -qx "interpreter $interpret
   mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
   printf '%s' ":qemu-i386:M::$magic:$mask:$interpreter:F" 2>/dev/null >"$binfmt/register" ||
     refused "the kernel refuses the registration in $binfmt"
-  "$here/runs-32-bit.sh" || refused "32-bit programs fail even under $interpreter"
-  echo "windows-x86: 32-bit programs run under qemu-i386 $version ($model), registered in $entry"
+  registered=now
 fi
+"$here/runs-32-bit.sh" || refused "32-bit programs fail even under $interpreter"
+[ -z "$registered" ] ||
+  echo "windows-x86: 32-bit programs run under qemu-i386 $version ($model), registered in $entry"
