@@ -39,6 +39,8 @@ earlier=$(cat "$entry" 2>/dev/null || true)
 [ -z "$earlier" ] || grep -qx "interpreter $interpreter" <<<"$earlier" ||
   skip "another qemu-i386 is registered in $entry"
 [ -e "$binfmt/register" ] && mounted=1 || mounted=0
+[ "$mounted" -eq 1 ] || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null ||
+  skip "binfmt_misc cannot be mounted on $binfmt here"
 program=$(mktemp)
 paused=
 restore() {
