@@ -29,12 +29,11 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900)
 
-# The source: a deb-src entry of its own beside the system's sources, same mirror and suite.
+# The source: a deb-src entry of its own beside the system's sources, on the archive and of the
+# release they name.
 sources=/etc/apt/sources.list.d/bridge-panel-qt-source.sources
 if [ ! -f "$sources" ]; then
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
-    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-    "${as_root[@]}" tee "$sources" >/dev/null
+  scripts/debian-source.sh deb-src | "${as_root[@]}" tee "$sources" >/dev/null
   "${apt_get[@]}" update -qq
 fi
 needed=("$compiler" dpkg-dev cmake ninja-build perl qt6-base-dev qt6-base-dev-tools ccache)

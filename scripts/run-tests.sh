@@ -32,23 +32,32 @@ cmake --workflow --preset fuzz
 
 # --- Windows legs: each where its Qt for Windows is in the cache (scripts/build-qt-windows.sh
 # builds it, 25 to 95 minutes; .ci/run unpacks prebuilt archives); the panel cross-built, its
-# tests under wine, the zip. The 32-bit leg also needs a kernel that runs 32-bit programs.
+# tests under wine, the zip. The 32-bit panel is built wherever its Qt is; its tests need a
+# machine that runs 32-bit programs, natively or under qemu (scripts/emulate-32-bit.sh, which
+# the set-up runs; its own test first, as root).
 windows_qt() { [ -f "/var/cache/bridge-panel/qt6-mingw-$1/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]; }
+since() { echo "$(((SECONDS - $1) / 60)) min $(((SECONDS - $1) % 60)) s"; }
 windows_leg() {
   local start=$SECONDS
+  scripts/test-windows.sh "$1" --build-only
+  echo "windows-$1: built in $(since $start)"
+  if [ "$1" = x86 ] && ! scripts/runs-32-bit.sh; then
+    echo "windows-x86: tests skipped, this machine runs no 32-bit programs, natively or under qemu (scripts/emulate-32-bit.sh)"
+    return
+  fi
+  start=$SECONDS
   scripts/test-windows.sh "$1"
-  echo "windows-$1: passed in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"
+  echo "windows-$1: passed in $(since $start)"
 }
 if windows_qt x64; then
   windows_leg x64
 else
   echo "windows-x64: skipped, no Qt for Windows in /var/cache/bridge-panel (scripts/build-qt-windows.sh)"
 fi
-if ! windows_qt x86; then
-  echo "windows-x86: skipped, no 32-bit Qt for Windows in /var/cache/bridge-panel (scripts/build-qt-windows.sh x86)"
-elif ! scripts/runs-32-bit.sh; then
-  echo "windows-x86: skipped, this machine's kernel does not run 32-bit programs"
-else
+if windows_qt x86; then
+  scripts/test-emulate-32-bit.sh || [ $? -eq 77 ]
   windows_leg x86
+else
+  echo "windows-x86: skipped, no 32-bit Qt for Windows in /var/cache/bridge-panel (scripts/build-qt-windows.sh x86)"
 fi
 # --- end of the Windows legs

@@ -18,15 +18,20 @@ as_root=()
 
 # The Windows legs, each only where its Qt for Windows is in the cache
 # (scripts/build-qt-windows.sh): the cross compiler, GoogleTest's source (libgtest-dev), wine,
-# and what checks the zip. The 32-bit leg also only where the kernel runs 32-bit programs; its
-# wine32 is the i386 architecture's.
+# and what checks the zip. The 32-bit panel is built wherever its Qt is; its tests need 32-bit
+# programs to run, under qemu where the kernel runs none (emulate-32-bit.sh, which changes
+# nothing where it does), and the i386 architecture's wine32.
 windows=(wine zip unzip xdotool x11-apps netpbm)
 if [ -d /var/cache/bridge-panel/qt6-mingw-x64 ]; then
   packages+=(g++-mingw-w64-x86-64-posix wine64 "${windows[@]}")
 fi
-if [ -d /var/cache/bridge-panel/qt6-mingw-x86 ] && "$(dirname "$0")/runs-32-bit.sh"; then
-  dpkg --print-foreign-architectures | grep -qx i386 || "${as_root[@]}" dpkg --add-architecture i386
-  packages+=(g++-mingw-w64-i686-posix wine32:i386 "${windows[@]}")
+if [ -d /var/cache/bridge-panel/qt6-mingw-x86 ]; then
+  packages+=(g++-mingw-w64-i686-posix)
+  "$(dirname "$0")/emulate-32-bit.sh" || true
+  if "$(dirname "$0")/runs-32-bit.sh"; then
+    dpkg --print-foreign-architectures | grep -qx i386 || "${as_root[@]}" dpkg --add-architecture i386
+    packages+=(wine32:i386 "${windows[@]}")
+  fi
 fi
 # The Windows installers (scripts/make-installer.sh), for either leg.
 if [ -d /var/cache/bridge-panel/qt6-mingw-x64 ] || [ -d /var/cache/bridge-panel/qt6-mingw-x86 ]; then

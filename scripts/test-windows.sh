@@ -5,17 +5,26 @@
 # build's own), packs the zip, then starts the packed panel from a clean prefix on a virtual X
 # display: on its own virtual chip (DLLStart and the device-change count) and on a library named
 # with --library, with screenshots in the build folder. Needs the architecture's Qt for Windows
-# (scripts/build-qt-windows.sh) and, for x86, a kernel that runs 32-bit programs and wine32.
-#   scripts/test-windows.sh [x64|x86]
+# (scripts/build-qt-windows.sh) and, for x86, a machine that runs 32-bit programs and wine32;
+# --build-only stops after the checks of what it built, which need no wine.
+#   scripts/test-windows.sh [x64|x86] [--build-only]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cache=${BRIDGE_QT_WINDOWS_CACHE:-/var/cache/bridge-panel}
 
+usage() {
+  echo "usage: $0 [x64|x86] [--build-only]" >&2
+  exit 2
+}
 arch=${1:-x64}
 case "$arch" in
   x64) triplet=x86_64-w64-mingw32 format=pei-x86-64 wine=/usr/lib/wine/wine64 winearch=win64 ;;
   x86) triplet=i686-w64-mingw32 format=pei-i386 wine=/usr/lib/wine/wine winearch=win32 ;;
-  *) echo "usage: $0 [x64|x86]" >&2; exit 2 ;;
+  *) usage ;;
+esac
+case "${2:-}" in
+  "" | --build-only) ;;
+  *) usage ;;
 esac
 wineserver=/usr/lib/wine/wineserver
 qt=$cache/qt6-mingw-$arch
@@ -215,6 +224,7 @@ check_chosen_library() {
 build_panel
 check_width
 check_exports
+[ "${2:-}" != --build-only ] || exit 0
 start_display
 run_tests
 make_zip
