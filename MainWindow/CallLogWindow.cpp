@@ -86,15 +86,20 @@ CallLogWindow::CallLogWindow(QWidget *parent)
   buttons->addWidget(count, 1);
   buttons->addWidget(copy);
   buttons->addWidget(save);
-  buttons->addWidget(sequences->SaveButton());
-  buttons->addWidget(sequences->RunButton());
   buttons->addWidget(close);
-  // Tab goes along the row as it is drawn.
-  setTabOrder(save, sequences->SaveButton());
+  // The sequences' row of its own: one row of all six would not fit a narrow screen at scale 2.
+  auto *sequenceRow = new QHBoxLayout;
+  sequences->Progress()->setWordWrap(true);
+  sequenceRow->addWidget(sequences->Progress(), 1);
+  sequenceRow->addWidget(sequences->SaveButton());
+  sequenceRow->addWidget(sequences->RunButton());
+  // Tab goes along the rows as they are drawn.
+  setTabOrder(view, sequences->SaveButton());
   setTabOrder(sequences->SaveButton(), sequences->RunButton());
+  setTabOrder(sequences->RunButton(), copy);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(view);
-  layout->addWidget(sequences->Progress());
+  layout->addLayout(sequenceRow);
   layout->addLayout(buttons);
 
   connect(refresh, &QTimer::timeout, this, &CallLogWindow::Refresh);
