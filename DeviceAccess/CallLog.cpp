@@ -3,6 +3,8 @@
 #include "Bridge.h"
 #include "Conventions.h"
 
+#include <QThreadStorage>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -153,7 +155,15 @@ struct Current {
   bool numbered = false;
   uint64_t first = 0, last = 0;
 };
-thread_local Current current;
+// Qt's thread storage, not thread_local: MinGW runs a thread_local's destructor after its
+// storage has gone, which corrupts the heap when the scan's thread ends.
+QThreadStorage<Current *> currents;
+Current &ThisThread()
+{
+  if (!currents.hasLocalData())
+    currents.setLocalData(new Current);
+  return *currents.localData();
+}
 
 // The record of that number, if it is still held.
 Caller *Numbered(uint64_t number)
@@ -209,6 +219,7 @@ void Store(Function function, const intptr_t *raw, int32_t result,
                              std::chrono::steady_clock::now() - start)
                              .count();
   const Signature &signature = Signatures[function];
+  Current &current = ThisThread();
   const std::lock_guard<std::mutex> lock(mutex);
   // Numbered anew where another thread's caller came in between, so that the lines name their
   // callers in order and the oldest callers go with the oldest lines.
@@ -435,12 +446,14 @@ void UnlogBridgeCalls()
 
 void SetCallLogCaller(const QString &tab, const QString &button)
 {
+  Current &current = ThisThread();
   const std::lock_guard<std::mutex> lock(mutex);
   current = {{tab, button, QString(), QString(), ++serials}};
 }
 
 void SetCallLogAnswer(const QString &code, const QString &status)
 {
+  Current &current = ThisThread();
   const std::lock_guard<std::mutex> lock(mutex);
   current.caller.code = code;
   current.caller.status = status;
@@ -457,6 +470,7 @@ void SetCallLogAnswer(const QString &code, const QString &status)
 
 std::pair<QString, QString> CallLogCaller()
 {
+  const Current &current = ThisThread();
   return {current.caller.tab, current.caller.button};
 }
 
@@ -504,7 +518,7 @@ void ClearCallLog()
   oldest = 0;
   firstCaller += callers.size();
   callers.clear();
-  current.numbered = false;
+  ThisThread().numbered = false;
 }
 
 QString CallLogCsv()
