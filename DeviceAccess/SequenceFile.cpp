@@ -98,9 +98,14 @@ struct Token {
   int column = 0;
 };
 
+// Not QString::fromUcs4: it takes a leading U+FEFF for a byte order mark and drops it.
 QString Text(const std::u32string &characters)
 {
-  return QString::fromUcs4(characters.data(), qsizetype(characters.size()));
+  QString text;
+  text.reserve(qsizetype(characters.size()));
+  for (const char32_t c : characters)
+    text.append(QChar::fromUcs4(c));
+  return text;
 }
 
 bool IsBlank(char32_t c)
@@ -452,11 +457,13 @@ bool HasAny(const QString &text, QLatin1String characters)
                      [&](char c) { return text.contains(QLatin1Char(c)); });
 }
 
-// A word read back as a word of the same text when written bare.
+// A word read back as a word of the same text when written bare. A leading U+FEFF is quoted
+// so that a line starting with it is not read as a file's byte order mark.
 bool Bare(const QString &word)
 {
-  return !word.isEmpty() && !word.startsWith(QLatin1Char('#')) && word != QLatin1String("/") &&
-         !Keywords.contains(word) && !HasAny(word, QLatin1String(" \t\"\\="));
+  return !word.isEmpty() && !word.startsWith(QLatin1Char('#')) && !word.startsWith(QChar(0xFEFF)) &&
+         word != QLatin1String("/") && !Keywords.contains(word) &&
+         !HasAny(word, QLatin1String(" \t\"\\="));
 }
 
 QString Word(const QString &word)

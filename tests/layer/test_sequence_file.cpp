@@ -290,9 +290,10 @@ TEST(SequenceFile, LongLinesAndLargeFilesAreRefused)
 TEST(SequenceFile, WrittenStepsReadBackTheSame)
 {
   // Texts that need quotes wherever they stand.
-  const QStringList awkward = {"a b",  "tab\there", "say \"hi\"", "C:\\dir\\", "#1",
-                               "/",    "expect",    "until",      "wait",      "a=b",
-                               "x y ", " ",         "é €",        "mask"};
+  QStringList awkward = {"a b",   "tab\there", "say \"hi\"", "C:\\dir\\", "#1", "/",   "expect",
+                         "until", "wait",      "a=b",        "x y ",      " ",  "é €", "mask"};
+  // A leading U+FEFF inside a line is a character, not a byte order mark.
+  awkward << QChar(0xFEFF) + QStringLiteral("mark") << QString(2, QChar(0xFEFF));
   std::vector<SequenceStep> written;
   for (const QString &text : awkward) {
     SequenceStep step;
@@ -322,4 +323,10 @@ TEST(SequenceFile, WrittenStepsReadBackTheSame)
     file += SequenceLine(written[i]).toUtf8() + '\n';
   }
   EXPECT_EQ(Parsed(file), written);
+
+  // Each read back alone too, as a file's first line.
+  for (SequenceStep step : written) {
+    step.line = 1;
+    EXPECT_EQ(Parsed(SequenceLine(step).toUtf8()), std::vector<SequenceStep>{step});
+  }
 }
