@@ -150,10 +150,12 @@ uint64_t serials = 0;
 // The caller this thread set last, and the numbers of its first and last record once its lines
 // have them: a scan's probes on their thread stay the scan's whatever the window's thread sets
 // meanwhile.
+// Beside them, where the thread gathers each call's buffers; the line then takes it over.
 struct Current {
   Caller caller;
   bool numbered = false;
   uint64_t first = 0, last = 0;
+  std::string scratch;
 };
 // Qt's thread storage, not thread_local: MinGW runs a thread_local's destructor after its
 // storage has gone, which corrupts the heap when the scan's thread ends.
@@ -209,9 +211,6 @@ void Read(const Buffer &buffer, const intptr_t *raw, std::string &bytes, uint32_
   bytes.append(data, length);
 }
 
-// Where each call's buffers are gathered; the line then takes it over.
-thread_local std::string scratch;
-
 void Store(Function function, const intptr_t *raw, int32_t result,
            const std::array<uint32_t, MaxBuffers> &lengths)
 {
@@ -255,7 +254,7 @@ void Store(Function function, const intptr_t *raw, int32_t result,
         signature.kinds[size_t(arg)] == Kind::Pointer ? raw[arg] != 0 : int32_t(raw[arg]);
   line->lengths = lengths;
   // The oldest line's storage becomes the next call's scratch: no copy, no allocation.
-  line->bytes.swap(scratch);
+  line->bytes.swap(current.scratch);
   ++total;
 }
 
@@ -278,6 +277,7 @@ int32_t Record(Function function, int32_t(BRIDGE_CALL *target)(P...),
                typename Same<P>::type... values)
 {
   const std::array<intptr_t, sizeof...(P) + 1> raw{Raw(values)..., 0};
+  std::string &scratch = ThisThread().scratch;
   scratch.clear();
   std::array<uint32_t, MaxBuffers> lengths{};
   size_t index = 0;
@@ -448,7 +448,9 @@ void SetCallLogCaller(const QString &tab, const QString &button)
 {
   Current &current = ThisThread();
   const std::lock_guard<std::mutex> lock(mutex);
-  current = {{tab, button, QString(), QString(), ++serials}};
+  current.caller = {tab, button, QString(), QString(), ++serials};
+  current.numbered = false;
+  current.first = current.last = 0;
 }
 
 void SetCallLogAnswer(const QString &code, const QString &status)
