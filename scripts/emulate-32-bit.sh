@@ -6,14 +6,15 @@
 # loads of Qt's drawing, where a real processor does not), registered for i386 programs with
 # the kernel's binfmt_misc. The registration is kernel state, lost at reboot: run again then,
 # as scripts/setup.sh does. Where the probe passes, it changes nothing; --force registers even
-# there, for its test. Needs root. Undone by: echo -1 >/proc/sys/fs/binfmt_misc/qemu-i386
-#   scripts/emulate-32-bit.sh [--force]
+# there, for its test; --install only installs qemu-i386 10 (for the VM test of a kernel that
+# refuses 32-bit programs). Needs root. Undone by: echo -1 >/proc/sys/fs/binfmt_misc/qemu-i386
+#   scripts/emulate-32-bit.sh [--force | --install]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 case "${1:-}" in
   "") "$here/runs-32-bit.sh" && exit 0 ;;
-  --force) ;;
-  *) echo "usage: $0 [--force]" >&2; exit 2 ;;
+  --force | --install) ;;
+  *) echo "usage: $0 [--force | --install]" >&2; exit 2 ;;
 esac
 refused() {
   echo "windows-x86: no 32-bit emulation: $*" >&2
@@ -46,6 +47,7 @@ if [ "${version:-0}" -lt 10 ]; then
   version=$(major)
   [ "${version:-0}" -ge 10 ] || refused "no qemu-i386 10 from $suite"
 fi
+[ "${1:-}" != --install ] || exit 0
 
 # The kernel opens the interpreter when it is registered (flag F): a changed one is
 # registered again.

@@ -17,9 +17,12 @@ for preset in default sanitize; do
   cmake --workflow --preset "$preset"
 done
 
-# The library on the kernel's own drivers, in a virtual machine (tests/vm/README.md).
+# The library on the kernel's own drivers, in a virtual machine (tests/vm/README.md); then the
+# set-up's qemu step on a kernel that refuses 32-bit programs.
 echo "== vm test"
 scripts/vm-test.sh
+echo "== vm test, 32-bit programs refused"
+scripts/vm-test.sh --refuse-32-bit
 
 # The Debian package, built once from a clean copy of the tracked files, and its checks.
 scripts/check-package.sh

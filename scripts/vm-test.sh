@@ -5,20 +5,30 @@
 # emulator. The checks run inside (tests/vm/checks.sh); their results come back on the second
 # serial port. tests/vm/README.md tells how to read the logs.
 #
+#
+# --refuse-32-bit boots the release's backports kernel instead, with its 32-bit emulation
+# switched off (ia32_emulation=0, which the release's own kernel lacks), and runs only the
+# emulation group: the set-up's qemu step (scripts/test-emulate-32-bit.sh) on a kernel that
+# refuses 32-bit programs.
+#
 #   scripts/vm-test.sh [--library PATH] [--build DIR] [--timeout SECONDS] [--only GROUPS]
+#                      [--refuse-32-bit]
 set -euo pipefail
 
 build=
 library=
 timeout=300
 only=
+refuse=
+usage="usage: $0 [--library PATH] [--build DIR] [--timeout SECONDS] [--only GROUPS] [--refuse-32-bit]"
 while [ $# -gt 0 ]; do
   case "$1" in
   --library) library=$(realpath "$2"); shift 2 ;;
   --build) build=$(realpath "$2"); shift 2 ;;
   --timeout) timeout=$2; shift 2 ;;
   --only) only=$2; shift 2 ;;
-  *) echo "usage: $0 [--library PATH] [--build DIR] [--timeout SECONDS] [--only GROUPS]" >&2; exit 2 ;;
+  --refuse-32-bit) refuse=1 only=emulation; shift ;;
+  *) echo "$usage" >&2; exit 2 ;;
   esac
 done
 cd "$(dirname "$0")/.."
@@ -27,15 +37,24 @@ root=$PWD
 [ -n "$library" ] || library=$build/libbridge-linux.so
 
 cache=/var/cache/bridge-panel/vm
-out=$root/build/vm
+out=$root/build/vm${refuse:+-refuse-32-bit}
 started=$(date +%s)
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# qemu-i386 10 to put inside, and the backports suite's source for the kernel.
+suite=
+if [ -n "$refuse" ]; then
+  "${as_root[@]}" scripts/emulate-32-bit.sh --install
+  # shellcheck disable=SC1091 # the machine's own
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")-backports
+fi
 
 # --- the kernel: linux-image-amd64's dependency, downloaded once and unpacked in the cache
 kernel_package() {
-  apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ {print $2; exit}'
+  apt-cache depends "linux-image-amd64${suite:+/$suite}" 2>/dev/null |
+    awk '/Depends: linux-image-/ {print $2; exit}'
 }
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
   "${as_root[@]}" mkdir -p "$cache"
   "${as_root[@]}" chown "$(id -u):$(id -g)" "$cache"
@@ -118,10 +137,18 @@ copy_with_libraries "$library" /opt/bridge/libbridge-linux.so
 copy_with_libraries "$build/vm-bridge-driver" /opt/bridge/vm-bridge-driver
 copy_with_libraries "$build/vm-i2c-errno" /opt/bridge/vm-i2c-errno
 copy_with_libraries "$emulator" /usr/bin/usbip-adapter
+if [ -n "$refuse" ]; then
+  copy_with_libraries /bin/bash /bin/bash
+  copy_with_libraries /usr/bin/qemu-i386 /usr/bin/qemu-i386
+  ln -s /bin/busybox "$stage/usr/bin/env"
+  for script in runs-32-bit.sh emulate-32-bit.sh test-emulate-32-bit.sh; do
+    install -D -m 0755 "scripts/$script" "$stage/opt/bridge/scripts/$script"
+  done
+fi
 
 # The modules and everything they need, as modules.dep lists it; compressed ones unpacked.
 wanted=(i2c-dev i2c-i801 i2c-stub at24 usbip-core vhci-hcd i2c-tiny-usb viperboard
-  i2c-viperboard gpio-viperboard viperboard_adc)
+  i2c-viperboard gpio-viperboard viperboard_adc ${refuse:+binfmt_misc})
 declare -A seen=()
 : >"$stage/lib/modules/$version/modules.dep"
 add_module() {
@@ -176,7 +203,7 @@ status=0
 timeout --kill-after=10 "$timeout" qemu-system-x86_64 -machine q35 -accel tcg -smp 1 -m 512 \
   -nographic -no-reboot -monitor none -nic none \
   -kernel "$kernel" -initrd "$out/initramfs.cpio.gz" \
-  -append "console=ttyS0 panic=-1 loglevel=6 clocksource=hpet tsc=unstable" \
+  -append "console=ttyS0 panic=-1 loglevel=6 clocksource=hpet tsc=unstable${refuse:+ ia32_emulation=0}" \
   -serial "file:$console" -serial "file:$results" </dev/null || status=$?
 finished=$(date +%s)
 
@@ -190,7 +217,7 @@ grep -E '^(INFO|TABLE|FAIL) ' "$results" | sed 's/^/  /' || true
 passed=$(grep -c '^PASS ' "$results" || true)
 failed=$(grep -c '^FAIL ' "$results" || true)
 echo "vm: $passed passed, $failed failed; VM $((finished - booted)) s, all $((finished - started)) s;" \
-  "logs: build/vm/console.log (kernel), build/vm/results.log (checks)"
+  "logs: ${out#"$root/"}/console.log (kernel), ${out#"$root/"}/results.log (checks)"
 if ! grep -q '^DONE' "$results"; then
   echo "vm: the checks did not finish; the end of the kernel's log:"
   tail -n 30 "$console" | sed 's/^/  /'

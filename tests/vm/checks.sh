@@ -2,7 +2,7 @@
 # The checks inside the virtual machine, one line per result (README.md): the Linux library
 # through vm-bridge-driver, compared with i2c-tools, the gpiod tools and sysfs on the same
 # adapter. Groups: i801, stub, user, tiny, viper, identity, reset; /opt/bridge/only may name a
-# subset.
+# subset. The group emulation runs only when named (scripts/vm-test.sh --refuse-32-bit).
 library=/opt/bridge/libbridge-linux.so
 driver=/opt/bridge/vm-bridge-driver
 errno_probe=/opt/bridge/vm-i2c-errno
@@ -669,6 +669,21 @@ if wanted reset; then
   begin reset
   usb_reset tiny-usb "i2c-tiny-usb" i2c-tiny-usb
   usb_reset viperboard "viperboard" viperboard-i2c
+fi
+# A kernel that refuses 32-bit programs, then the set-up's qemu step on it.
+if [ -n "$only" ] && wanted emulation; then
+  begin emulation
+  modprobe binfmt_misc || fail "modprobe binfmt_misc"
+  /opt/bridge/scripts/runs-32-bit.sh
+  check "the kernel refuses a 32-bit program (the probe's status)" 126 $?
+  report=$(/opt/bridge/scripts/test-emulate-32-bit.sh 2>&1)
+  status=$?
+  echo "$report" | sed 's/^/# /'
+  check "the set-up's emulation step, its test" "0 emulation test: passed" \
+    "$status $(echo "$report" | tail -n 1)"
+  /opt/bridge/scripts/runs-32-bit.sh
+  check "the kernel still refuses once the test has removed its registration" 126 $?
+  info "$(/usr/bin/qemu-i386 --version | head -n 1)"
 fi
 begin end
 echo "INFO checks ended at $(cut -d' ' -f1 /proc/uptime) s after boot"
