@@ -17,6 +17,7 @@
 #include <linux/usbdevice_fs.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -416,21 +417,28 @@ LinuxFakeAdapter::LinuxFakeAdapter() : state_(std::make_unique<State>())
   const char *preload = getenv("LD_PRELOAD");
   if (!preload || !std::strstr(preload, "umockdev"))
     throw std::runtime_error("run this test under umockdev-wrapper");
+  // The environment is set before the testbed: it starts GLib's threads, whose first steps
+  // read the environment, and a setenv beside a getenv on another thread can crash it.
+  // Nothing of the user's own choice may reach the library.
+  for (const char *key : {"BRIDGE_I2C", "BRIDGE_USB", "BRIDGE_GPIO", "BRIDGE_IIO"})
+    unsetenv(key);
+  gchar *configHome = g_dir_make_tmp("bridge-config-XXXXXX", nullptr);
+  if (!configHome)
+    throw std::runtime_error("no temporary folder for the configuration");
+  configHome_ = configHome;
+  g_free(configHome);
+  setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
   testbed_ = umockdev_testbed_new();
   state_->root = Root();
   for (size_t i = 0; i < state_->memory.size(); ++i)
     state_->memory[i] = static_cast<uint8_t>(i);
-  // Nothing of the user's own choice may reach the library.
-  for (const char *key : {"BRIDGE_I2C", "BRIDGE_USB", "BRIDGE_GPIO", "BRIDGE_IIO"})
-    unsetenv(key);
-  configHome_ = Root() + "/config";
-  g_mkdir_with_parents(configHome_.c_str(), 0700);
-  setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
 }
 
 LinuxFakeAdapter::~LinuxFakeAdapter()
 {
   g_object_unref(testbed_);
+  std::error_code ignored;
+  std::filesystem::remove_all(configHome_, ignored);
 }
 
 std::string LinuxFakeAdapter::Root() const
