@@ -6,31 +6,35 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# Each part's heading carries the time since the start, for CI's budget.
+since() { echo "$(((SECONDS - $1) / 60)) min $(((SECONDS - $1) % 60)) s"; }
+part() { echo "== $* [$(since 0) in]"; }
 # The panel alone must configure with no test, benchmark or fuzz package in sight.
-echo "== product configure"
+part product configure
 cmake --preset product -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 
 # Configure, build and test, each build by its workflow preset (CMakePresets.json).
 for preset in default sanitize; do
-  echo "== $preset build"
+  part "$preset build"
   cmake --workflow --preset "$preset"
 done
 
 # The library on the kernel's own drivers, in a virtual machine (tests/vm/README.md); then the
 # set-up's qemu step on a kernel that refuses 32-bit programs.
-echo "== vm test"
+part vm test
 scripts/vm-test.sh
-echo "== vm test, 32-bit programs refused"
+part vm test, 32-bit programs refused
 scripts/vm-test.sh --refuse-32-bit
 
 # The Debian package, built once from a clean copy of the tracked files, and its checks.
+part package
 scripts/check-package.sh
 
 # Ten seconds of each fuzz target (clang, address and undefined-behaviour sanitizers), each
 # on a scratch copy of its seeds in the build folder (fuzz/CMakeLists.txt). fuzz/README.md
 # tells how to run them for hours.
-echo "== fuzz smoke"
+part fuzz smoke
 cmake --workflow --preset fuzz
 
 # --- Windows legs: each where its Qt for Windows is in the cache (scripts/build-qt-windows.sh
@@ -39,7 +43,6 @@ cmake --workflow --preset fuzz
 # machine that runs 32-bit programs, natively or under qemu (scripts/emulate-32-bit.sh, which
 # the set-up runs; its own test first, as root).
 windows_qt() { [ -f "/var/cache/bridge-panel/qt6-mingw-$1/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]; }
-since() { echo "$(((SECONDS - $1) / 60)) min $(((SECONDS - $1) % 60)) s"; }
 windows_leg() {
   local start=$SECONDS
   scripts/test-windows.sh "$1" --build-only
@@ -64,3 +67,4 @@ else
   echo "windows-x86: skipped, no 32-bit Qt for Windows in /var/cache/bridge-panel (scripts/build-qt-windows.sh x86)"
 fi
 # --- end of the Windows legs
+part end
