@@ -149,8 +149,8 @@ uint64_t firstCaller = 0;
 uint64_t serials = 0;
 // The caller this thread set last, and the numbers of its first and last record once its lines
 // have them: a scan's probes on their thread stay the scan's whatever the window's thread sets
-// meanwhile.
-// Beside them, where the thread gathers each call's buffers; the line then takes it over.
+// meanwhile. Beside them, where the thread gathers each call's buffers; the line then takes
+// them over.
 struct Current {
   Caller caller;
   bool numbered = false;

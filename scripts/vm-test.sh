@@ -5,7 +5,6 @@
 # emulator. The checks run inside (tests/vm/checks.sh); their results come back on the second
 # serial port. tests/vm/README.md tells how to read the logs.
 #
-#
 # --refuse-32-bit boots the release's backports kernel instead, with its 32-bit emulation
 # switched off (ia32_emulation=0, which the release's own kernel lacks), and runs only the
 # emulation group: the set-up's qemu step (scripts/test-emulate-32-bit.sh) on a kernel that
